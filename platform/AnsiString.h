@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Text as the window code sees it: UTF-8.
+using AnsiString = std::string;

@@ -1,0 +1,91 @@
+#include "TApplication.h"
+
+#include "QtText.h"
+#include "TForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// QApplication keeps argc and argv for its whole life.
+char programName[] = "monitor-stack";
+char* programArguments[] = {programName, nullptr};
+int programArgumentCount = 1;
+
+TApplication application;
+
+} // namespace
+
+TApplication* Application = &application;
+
+TApplication::~TApplication() {
+    TearDown();
+}
+
+void TApplication::Initialize() {
+    if (QApplication::instance() == nullptr) {
+        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, programArguments);
+    }
+    // Only closing MainForm ends Run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Destroying widgets and the QApplication needs Qt's own statics, which die before this
+    // object does. The main thread's thread-local objects die before any static one, so the
+    // teardown at program end runs from one of them.
+    struct TearDownAtExit {
+        TApplication* application;
+        ~TearDownAtExit() { application->TearDown(); }
+    };
+    static thread_local const TearDownAtExit tearDown{this};
+}
+
+void TApplication::Run() {
+    if (MainForm == nullptr) {
+        return;
+    }
+    MainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::ShowException(const Exception* e) {
+    if (OnException) {
+        OnException(*e);
+        return;
+    }
+    QMessageBox::critical(MainForm, QApplication::applicationName(), ToQString(e->Message));
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        const Exception wrapped(e.what());
+        ShowException(&wrapped);
+    } catch (...) {
+        const Exception unknown("Unknown error");
+        ShowException(&unknown);
+    }
+}
+
+void TApplication::TearDown() {
+    // Widgets must go while the QApplication still exists.
+    MainForm = nullptr;
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    qtApplication_.reset();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+    TForm& adopted = *form;
+    forms_.push_back(std::move(form));
+    if (MainForm == nullptr) {
+        MainForm = &adopted;
+    }
+    if (adopted.OnCreate) {
+        adopted.OnCreate();
+    }
+}

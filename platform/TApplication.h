@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class TForm;
+
+class TApplication {
+public:
+    // Destroys the forms it owns, then the QApplication if it made it.
+    ~TApplication();
+
+    // Makes the QApplication unless one exists already.
+    void Initialize();
+
+    // Constructs a Form and owns it; *form is set before the form's OnCreate runs. The first
+    // form created becomes MainForm.
+    template <class Form> void CreateForm(Form** form);
+
+    // Shows MainForm and runs the event loop until MainForm closes.
+    void Run();
+
+    // Hands the exception to OnException if set, otherwise shows it in a modal error box.
+    void ShowException(const Exception* e);
+
+    // Call only inside a catch block: shows the exception being handled, whatever its type.
+    void HandleException();
+
+    std::function<void(const Exception&)> OnException;
+    TForm* MainForm = nullptr;
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+    void TearDown();
+
+    std::unique_ptr<QApplication> qtApplication_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+template <class Form> void TApplication::CreateForm(Form** form) {
+    auto created = std::make_unique<Form>();
+    *form = created.get();
+    Adopt(std::move(created));
+}
+
+extern TApplication* Application;

@@ -1,0 +1,18 @@
+#include "TLabel.h"
+
+#include "QtText.h"
+
+#include <algorithm>
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+}
+
+AnsiString TLabel::GetText() const {
+    return ToAnsiString(text());
+}
+
+void TLabel::SetText(const AnsiString& text) {
+    const QString shown = ToQString(text);
+    setText(shown);
+    resize(std::max(1, fontMetrics().horizontalAdvance(shown)), height());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <QLabel>
+
+// Auto-sizes like the original: SetText keeps left, top and height and fits the width to the
+// text. The geometry from the layout stays until the first SetText.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    AnsiString GetText() const;
+    void SetText(const AnsiString& text);
+};

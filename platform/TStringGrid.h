@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <QStringList>
+#include <QTableView>
+
+#include <vector>
+
+class StringGridModel;
+
+// A read-only grid of text cells addressed (column, row). Row 0 and column 0 are the fixed
+// heading row and column, shown as the view's headers.
+class TStringGrid : public QTableView {
+    Q_OBJECT
+    // Settable from a Qt Designer layout as dynamic properties.
+    Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+    Q_PROPERTY(QStringList ColWidths READ ColWidths WRITE SetColWidths)
+
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    // Reads outside the grid give ""; writes outside it are ignored.
+    AnsiString Cells(int col, int row) const;
+    void SetCells(int col, int row, const AnsiString& text);
+
+    // Never below 1: row 0 is the heading row.
+    int RowCount() const;
+    void SetRowCount(int rows);
+    // Never below 1: column 0 is the heading column.
+    int ColCount() const;
+    void SetColCount(int cols);
+
+    // The width of every column without its own entry in ColWidths.
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int width);
+    // Widths in pixels from column 0 on; throws std::invalid_argument for an entry that is not
+    // a non-negative whole number.
+    QStringList ColWidths() const;
+    void SetColWidths(const QStringList& widths);
+    int ColWidth(int col) const;
+
+private:
+    void ApplyColWidths();
+
+    StringGridModel* const model_;
+    int defaultColWidth_ = 64;
+    std::vector<int> colWidths_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "monitor.h"
+#include "node.h"
+
+#include <cstdint>
+#include <optional>
+
+// The stack interface, in slot order. An empty optional means "no record".
+class Abstrstack {
+public:
+    virtual std::optional<node> pop() = 0;
+    virtual void push(monitor m) = 0;
+    virtual std::optional<node> top() = 0;
+    virtual bool empty() = 0;
+    virtual void clear() = 0;
+    virtual std::optional<node> find(std::int32_t price) = 0;
+
+protected:
+    // Not virtual: no one deletes a stack through this interface.
+    ~Abstrstack() = default;
+};

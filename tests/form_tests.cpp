@@ -1,0 +1,149 @@
+#include "TApplication.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TStringGrid.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Builds controls the way a compiled Qt Designer layout does, the grid inside a panel.
+void BuildProbeLayout(QWidget* form) {
+    form->setObjectName("ProbeForm");
+    form->resize(300, 200);
+    auto* panel = new QWidget(form);
+    panel->setObjectName("Panel1");
+    auto* grid = new TStringGrid(panel);
+    grid->setObjectName("StringGrid1");
+    auto* button = new TButton(form);
+    button->setObjectName("Button1");
+}
+
+// Where the form under construction looks for its own pointer, as window code reads its
+// global form pointer in OnCreate.
+class ProbeForm;
+ProbeForm* const* pointerReadInOnCreate = nullptr;
+
+class ProbeForm : public TForm {
+public:
+    ProbeForm() : TForm(LoadLayout<ProbeLayout>) {
+        OnCreate = [this] { pointerSeenInOnCreate = *pointerReadInOnCreate; };
+    }
+
+    TStringGrid* const StringGrid1 = Find<TStringGrid>("StringGrid1");
+    TButton* const Button1 = Find<TButton>("Button1");
+    ProbeForm* pointerSeenInOnCreate = nullptr;
+
+private:
+    struct ProbeLayout {
+        void setupUi(QWidget* form) { BuildProbeLayout(form); }
+    };
+};
+
+ProbeForm* CreateProbeForm() {
+    ProbeForm* form = nullptr;
+    pointerReadInOnCreate = &form;
+    Application->CreateForm(&form);
+    return form;
+}
+
+// Runs the application; a watchdog ends a Run that would never return, so that fault fails the
+// test instead of hanging it. True when the watchdog was not needed.
+bool RunReturnsByItself() {
+    bool watchdogFired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&watchdogFired] {
+        watchdogFired = true;
+        QCoreApplication::quit();
+    });
+    watchdog.start(std::chrono::seconds(10));
+    Application->Run();
+    return !watchdogFired;
+}
+
+TEST(CreateForm, SetsThePointerBeforeOnCreateAndTheFirstFormIsMain) {
+    ProbeForm* first = CreateProbeForm();
+    ProbeForm* second = CreateProbeForm();
+
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->pointerSeenInOnCreate, first);
+    EXPECT_EQ(second->pointerSeenInOnCreate, second);
+    EXPECT_EQ(Application->MainForm, first);
+    EXPECT_EQ(first->StringGrid1->objectName(), "StringGrid1");
+    EXPECT_EQ(first->Button1->parent(), first);
+}
+
+TEST(FormFind, MissingOrMistypedControlThrowsNamingIt) {
+    const TForm form(BuildProbeLayout);
+    for (const char* name : {"Edit1", "Button1", "Panel1"}) {
+        SCOPED_TRACE(name);
+        try {
+            form.Find<TEdit>(name);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Run, ClosingTheMainFormEndsTheLoop) {
+    const struct {
+        const char* route;
+        std::function<void(TForm*)> close;
+    } routes[] = {
+        {"Close", [](TForm* form) { form->Close(); }},
+        {"window close control", [](TForm* form) { form->windowHandle()->close(); }},
+    };
+    CreateProbeForm();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        TForm* mainForm = Application->MainForm;
+        QTimer::singleShot(0, mainForm, [&] { route.close(mainForm); });
+        EXPECT_TRUE(RunReturnsByItself());
+        EXPECT_FALSE(mainForm->isVisible());
+    }
+}
+
+TEST(Run, ClosingAnotherFormKeepsTheLoopRunning) {
+    CreateProbeForm();
+    ProbeForm* other = CreateProbeForm();
+    other->show();
+    QObject guard; // drops the second step if Run has already ended
+    bool mainFormClosed = false;
+    QTimer::singleShot(0, &guard, [&] {
+        other->Close();
+        // Posted from here, so it runs only if the loop goes on to another pass.
+        QTimer::singleShot(0, &guard, [&mainFormClosed] {
+            mainFormClosed = true;
+            Application->MainForm->Close();
+        });
+    });
+    EXPECT_TRUE(RunReturnsByItself());
+    EXPECT_TRUE(mainFormClosed);
+}
+
+TEST(ProgramEnd, ExitsCleanlyAfterRunningAForm) {
+    // A fresh process, like the program: main's Initialize, a form, Run, then static teardown.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CreateProbeForm();
+            QTimer::singleShot(0, Application->MainForm, [] { Application->MainForm->Close(); });
+            std::exit(RunReturnsByItself() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "TEdit.h"
+#include "TStringGrid.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+AnsiString Label(int col, int row) {
+    return std::to_string(col) + "," + std::to_string(row);
+}
+
+void Fill(TStringGrid& grid) {
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            grid.SetCells(col, row, Label(col, row));
+        }
+    }
+}
+
+void ExpectFilled(const TStringGrid& grid, int cols, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            EXPECT_EQ(grid.Cells(col, row), Label(col, row)) << "cell " << Label(col, row);
+        }
+    }
+}
+
+TEST(StringGridSize, NeverDropsBelowTheHeadings) {
+    const struct {
+        int requested;
+        int expected;
+    } cases[] = {{7, 7}, {2, 2}, {1, 1}, {0, 1}, {-3, 1}, {INT_MIN, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        TStringGrid grid;
+        grid.SetRowCount(c.requested);
+        grid.SetColCount(c.requested);
+        EXPECT_EQ(grid.RowCount(), c.expected);
+        EXPECT_EQ(grid.ColCount(), c.expected);
+        EXPECT_EQ(grid.model()->rowCount(), c.expected - 1);
+        EXPECT_EQ(grid.model()->columnCount(), c.expected - 1);
+    }
+}
+
+TEST(StringGridCells, OutsideTheGridReadsBlankAndWritesAreIgnored) {
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    Fill(grid);
+    const struct {
+        int col;
+        int row;
+    } outside[] = {{-1, 0},      {0, -1},     {3, 0},       {0, 4},       {3, 4},
+                   {3, 1},       {-1, 1},     {1000000, 1}, {1, 1000000}, {INT_MAX, INT_MAX},
+                   {INT_MIN, 0}, {0, INT_MIN}};
+    for (const auto& cell : outside) {
+        SCOPED_TRACE(Label(cell.col, cell.row));
+        grid.SetCells(cell.col, cell.row, "x");
+        EXPECT_EQ(grid.Cells(cell.col, cell.row), "");
+    }
+    ExpectFilled(grid, 3, 4);
+}
+
+TEST(StringGridCells, ShrinkingThenGrowingRowsGivesBlankRows) {
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    Fill(grid);
+    grid.SetRowCount(2);
+    grid.SetRowCount(4);
+    ExpectFilled(grid, 3, 2);
+    for (int row = 2; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
+        }
+    }
+}
+
+TEST(StringGridCells, ShrinkingThenGrowingColumnsGivesBlankColumns) {
+    TStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(3);
+    Fill(grid);
+    grid.SetColCount(2);
+    ExpectFilled(grid, 2, 3);
+    grid.SetColCount(4);
+    ExpectFilled(grid, 2, 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 2; col < 4; ++col) {
+            EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
+        }
+    }
+}
+
+TEST(StringGridHeadings, RowZeroAndColumnZeroAreTheHeaders) {
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetCells(1, 0, "Firma");
+    grid.SetCells(2, 0, "\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0"); // Cyrillic "Tsena"
+    grid.SetCells(0, 1, "1");
+    grid.SetCells(0, 2, "2");
+    grid.SetCells(1, 1, "ACME");
+
+    QHeaderView* columns = grid.horizontalHeader();
+    QHeaderView* rows = grid.verticalHeader();
+    EXPECT_EQ(columns->count(), 2);
+    EXPECT_EQ(rows->count(), 2);
+    EXPECT_EQ(columns->model()->headerData(0, Qt::Horizontal).toString(), "Firma");
+    EXPECT_EQ(columns->model()->headerData(1, Qt::Horizontal).toString(),
+              QString::fromUtf8("\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0"));
+    EXPECT_EQ(rows->model()->headerData(0, Qt::Vertical).toString(), "1");
+    EXPECT_EQ(rows->model()->headerData(1, Qt::Vertical).toString(), "2");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), "ACME");
+}
+
+TEST(StringGridCells, WritesReachTheViewInOneQueuedFlush) {
+    TStringGrid grid;
+    grid.SetColCount(5);
+    grid.SetRowCount(101);
+    QAbstractItemModel* model = grid.model();
+    QSignalSpy dataChanged(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headerChanged(model, &QAbstractItemModel::headerDataChanged);
+
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            grid.SetCells(col, row, Label(col, row));
+        }
+    }
+    EXPECT_EQ(dataChanged.count(), 0);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(dataChanged.count(), 1);
+    EXPECT_EQ(dataChanged[0][0].toModelIndex(), model->index(0, 0));
+    EXPECT_EQ(dataChanged[0][1].toModelIndex(), model->index(99, 3));
+    ASSERT_EQ(headerChanged.count(), 2);
+    EXPECT_NE(headerChanged[0][0].value<Qt::Orientation>(),
+              headerChanged[1][0].value<Qt::Orientation>());
+    EXPECT_EQ(model->data(model->index(49, 2)).toString(), "3,50");
+
+    grid.SetCells(2, 50, "changed");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dataChanged.count(), 2);
+    EXPECT_EQ(model->data(model->index(49, 1)).toString(), "changed");
+}
+
+TEST(StringGridLayout, DesignerPropertiesSetCountsAndWidths) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    // As uic writes them for stdset="0" properties; widths may come before the columns exist.
+    EXPECT_TRUE(grid->setProperty("ColWidths",
+                                  QVariant(QStringList{"80", "98", "81", "82", "83", "84", "85"})));
+    EXPECT_TRUE(grid->setProperty("ColCount", QVariant(8)));
+    EXPECT_TRUE(grid->setProperty("RowCount", QVariant(3)));
+    window.resize(600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(grid->ColCount(), 8);
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->ColWidth(0), 80);
+    EXPECT_EQ(grid->verticalHeader()->width(), 80);
+    const int columnWidths[] = {98, 81, 82, 83, 84, 85, 64}; // grid columns 1 to 7
+    for (int col = 1; col < 8; ++col) {
+        EXPECT_EQ(grid->ColWidth(col), columnWidths[col - 1]) << "column " << col;
+        EXPECT_EQ(grid->columnWidth(col - 1), columnWidths[col - 1]) << "column " << col;
+    }
+    EXPECT_EQ(grid->rowHeight(0), 24);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 24);
+
+    EXPECT_TRUE(grid->setProperty("DefaultColWidth", QVariant(70)));
+    EXPECT_EQ(grid->columnWidth(6), 70);
+    EXPECT_EQ(grid->columnWidth(5), 85);
+}
+
+TEST(StringGridLayout, RejectsAWidthThatIsNotANumber) {
+    TStringGrid grid;
+    EXPECT_THROW(grid.SetColWidths({"80", "wide"}), std::invalid_argument);
+    EXPECT_THROW(grid.SetColWidths({"-4"}), std::invalid_argument);
+}
+
+TEST(StringGridKeyboard, TabMovesFocusToTheNextControl) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new TStringGrid;
+    auto* edit = new TEdit;
+    layout->addWidget(grid);
+    layout->addWidget(edit);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST(StringGridAccessibility, CellsAndHeadingsAreReadable) {
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    Fill(grid);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->columnCount(), 2);
+    QAccessibleInterface* cell = table->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "1,2");
+    EXPECT_EQ(table->columnDescription(1), "2,0");
+    EXPECT_EQ(table->rowDescription(0), "0,1");
+}
+
+} // namespace

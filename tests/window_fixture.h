@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Opens the real main window the way the program does and records what the exception display
+// would show. Every test runs in its own process, so st, mon and Form1 start fresh.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->OnException = [this](const Exception& e) { shown.push_back(e.Message); };
+        Application->CreateForm<TForm1>(&Form1);
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    // Replaces the text of an edit the way a user does: select all, delete, type.
+    static void Type(TEdit* edit, const std::string& text) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        for (QChar c : QString::fromStdString(text)) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(edit, c.toLatin1());
+            else // QTest maps only ASCII to keys; other characters arrive as text alone
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    static void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    static void Add(const std::string& firma, const std::string& marka, const std::string& chastota,
+                    const std::string& zena) {
+        Type(Form1->Edit1, firma);
+        Type(Form1->Edit2, marka);
+        Type(Form1->Edit3, chastota);
+        Type(Form1->Edit4, zena);
+        Click(Form1->Button1);
+    }
+
+    static std::vector<std::string> Row(int row) {
+        std::vector<std::string> cells;
+        for (int col = 1; col <= 4; ++col)
+            cells.push_back(Form1->StringGrid1->Cells(col, row));
+        return cells;
+    }
+
+    // Every data row up to the row count, from row 1.
+    static std::vector<std::vector<std::string>> DataRows() {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 1; row < Form1->StringGrid1->RowCount(); ++row)
+            rows.push_back(Row(row));
+        return rows;
+    }
+
+    std::vector<AnsiString> shown;
+};

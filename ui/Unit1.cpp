@@ -1,0 +1,120 @@
+#include "Unit1.h"
+
+#include "Conversions.h"
+#include "text_field.h"
+#include "ui_Unit1.h"
+
+#include <algorithm>
+#include <iterator>
+
+stack st;
+monitor mon;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Set once Exit has released st; clicks handled after it, before the window is gone, do nothing.
+bool st_released = false;
+
+monitor record_of(const node& n) {
+    monitor m;
+    std::copy(std::begin(n.firma), std::end(n.firma), m.firma);
+    std::copy(std::begin(n.marka), std::end(n.marka), m.marka);
+    m.chastota = n.chastota;
+    m.zena = n.zena;
+    return m;
+}
+
+} // namespace
+
+TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
+    OnCreate = [this] { FormCreate(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+}
+
+void TForm1::FormCreate() {
+    Form1->StringGrid1->SetCells(1, 0, "firma");
+    Form1->StringGrid1->SetCells(2, 0, "marka");
+    Form1->StringGrid1->SetCells(3, 0, "chastota");
+    Form1->StringGrid1->SetCells(4, 0, "zena");
+}
+
+void ShowStack(stack s) {
+    stack reversed;
+    TStringGrid* grid = Form1->StringGrid1;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            grid->SetCells(c, r, "");
+
+    if (s.empty()) {
+        Form1->Label6->SetText("stek pust");
+        return;
+    }
+    Form1->Label6->SetText(" ");
+    for (int b = 1; !s.empty(); ++b) {
+        const node taken = *s.pop();
+        reversed.push(record_of(taken));
+        grid->SetCells(1, b, taken.firma);
+        grid->SetCells(2, b, taken.marka);
+        grid->SetCells(3, b, IntToStr(taken.chastota));
+        grid->SetCells(4, b, IntToStr(taken.zena));
+    }
+    while (!reversed.empty())
+        s.push(record_of(*reversed.pop()));
+}
+
+void TForm1::Button1Click() {
+    if (st_released)
+        return;
+    Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() + 1);
+    copy_text_field(mon.firma, Edit1->GetText());
+    copy_text_field(mon.marka, Edit2->GetText());
+    mon.chastota = StrToInt(Edit3->GetText());
+    mon.zena = StrToInt(Edit4->GetText());
+    st.push(mon);
+    ShowStack(st);
+}
+
+void TForm1::Button2Click() {
+    if (st_released)
+        return;
+    st.pop();
+    Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
+    ShowStack(st);
+}
+
+void TForm1::Button3Click() {
+    if (st_released)
+        return;
+    const int key = StrToInt(Edit5->GetText());
+    const std::optional<node> found = st.find(key);
+    if (found && found->zena == key) {
+        Label7->SetText(found->firma);
+        Label8->SetText(AnsiString(found->marka) + IntToStr(found->chastota) + "''");
+    } else {
+        Label7->SetText("net takogo");
+        Label8->SetText("monitora");
+    }
+}
+
+void TForm1::Button4Click() {
+    if (st_released)
+        return;
+    st.clear();
+    Form1->StringGrid1->SetRowCount(2);
+    ShowStack(st);
+}
+
+void TForm1::Button5Click() {
+    if (st_released)
+        return;
+    // Releases every node st reaches and leaves st an empty stack, which program end destroys
+    // without releasing anything again.
+    st = stack();
+    st_released = true;
+    Form1->Close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+#include "TStringGrid.h"
+#include "stack.h"
+
+// The main window. Its controls are built from the layout in Unit1.ui and found there by name.
+class TForm1 : public TForm {
+    Q_OBJECT
+
+public:
+    TForm1();
+
+    TStringGrid* const StringGrid1 = Find<TStringGrid>("StringGrid1");
+    TButton* const Button1 = Find<TButton>("Button1");
+    TEdit* const Edit1 = Find<TEdit>("Edit1");
+    TEdit* const Edit2 = Find<TEdit>("Edit2");
+    TEdit* const Edit3 = Find<TEdit>("Edit3");
+    TEdit* const Edit4 = Find<TEdit>("Edit4");
+    TLabel* const Label1 = Find<TLabel>("Label1");
+    TLabel* const Label2 = Find<TLabel>("Label2");
+    TLabel* const Label3 = Find<TLabel>("Label3");
+    TLabel* const Label4 = Find<TLabel>("Label4");
+    TButton* const Button2 = Find<TButton>("Button2");
+    TButton* const Button3 = Find<TButton>("Button3");
+    TEdit* const Edit5 = Find<TEdit>("Edit5");
+    TLabel* const Label7 = Find<TLabel>("Label7");
+    TLabel* const Label5 = Find<TLabel>("Label5");
+    TButton* const Button4 = Find<TButton>("Button4");
+    TLabel* const Label6 = Find<TLabel>("Label6");
+    TLabel* const Label8 = Find<TLabel>("Label8");
+    TButton* const Button5 = Find<TButton>("Button5");
+
+    void Button1Click(); // add
+    void Button2Click(); // delete
+    void Button3Click(); // search by price
+    void Button4Click(); // clear the stack
+    void FormCreate();
+    void Button5Click(); // exit
+};
+
+// Lists s in StringGrid1 from the top down and writes the status line Label6. Uses only empty,
+// pop and push; s shares st's nodes and is refilled with fresh ones, so st stays as it was.
+void ShowStack(stack s);
+
+extern stack st;      // the stack every command works on
+extern monitor mon;   // the record Add fills before pushing it
+extern TForm1* Form1; // the main window
