@@ -4,6 +4,7 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 
 namespace {
@@ -27,6 +28,9 @@ void TApplication::Initialize() {
     if (QApplication::instance() == nullptr) {
         qtApplication_ = std::make_unique<QApplication>(programArgumentCount, programArguments);
     }
+    // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
+    // same widths, so captions fit the sizes the layout gives them.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
 
