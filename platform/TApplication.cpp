@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QMessageBox>
 
+#include <new>
+
 namespace {
 
 // QApplication keeps argc and argv for its whole life.
@@ -65,6 +67,9 @@ void TApplication::HandleException() {
         throw;
     } catch (const Exception& e) {
         ShowException(&e);
+    } catch (const std::bad_alloc&) {
+        const Exception outOfMemory("Out of memory");
+        ShowException(&outOfMemory);
     } catch (const std::exception& e) {
         const Exception wrapped(e.what());
         ShowException(&wrapped);

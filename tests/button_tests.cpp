@@ -70,6 +70,7 @@ TEST(ButtonClick, ExceptionFromOnClickIsShownAndTheLoopGoesOn) {
     } throwing[] = {
         {[] { StrToInt("abc"); }, {"'abc' is not a valid integer value", true}},
         {[] { throw std::runtime_error("stack is empty"); }, {"stack is empty", false}},
+        {[] { throw std::bad_alloc(); }, {"Out of memory", false}},
         {[] { throw 42; }, {"Unknown error", false}},
     };
     std::vector<ShownException> shown;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 stack st;
 monitor mon;
@@ -70,12 +71,19 @@ void ShowStack(stack s) {
 void TForm1::Button1Click() {
     if (st_released)
         return;
-    Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() + 1);
+    TStringGrid* grid = Form1->StringGrid1;
+    grid->SetRowCount(grid->RowCount() + 1);
     copy_text_field(mon.firma, Edit1->GetText());
     copy_text_field(mon.marka, Edit2->GetText());
     mon.chastota = StrToInt(Edit3->GetText());
     mon.zena = StrToInt(Edit4->GetText());
-    st.push(mon);
+    try {
+        st.push(mon);
+    } catch (const std::bad_alloc&) {
+        // No node for the record: the grid goes back to the rows it had.
+        grid->SetRowCount(grid->RowCount() - 1);
+        throw;
+    }
     ShowStack(st);
 }
 
