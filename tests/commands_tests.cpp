@@ -8,14 +8,6 @@ namespace {
 using Cells = std::vector<std::string>;
 using Rows = std::vector<Cells>;
 
-// The addresses of st's nodes from the top down.
-std::vector<const node*> NodesOf(const stack& s) {
-    std::vector<const node*> nodes;
-    for (const node* n = s.head.get(); n; n = n->next.get())
-        nodes.push_back(n);
-    return nodes;
-}
-
 TEST_F(WindowTest, AddWithTheDefaultsListsTheRecord) {
     Click(Form1->Button1);
     EXPECT_EQ(Row(1), (Cells{"AMD", "Athlon", "3000", "200"}));

@@ -22,13 +22,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-std::vector<const node*> NodesOf(const stack& s) {
-    std::vector<const node*> nodes;
-    for (const node* n = s.head.get(); n; n = n->next.get())
-        nodes.push_back(n);
-    return nodes;
-}
-
 TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
     Add("LG", "Flatron", "75", "180");
     Add("Samsung", "793DF", "85", "250");

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// The addresses of a stack's nodes from the top down.
+inline std::vector<const node*> NodesOf(const stack& s) {
+    std::vector<const node*> nodes;
+    for (const node* n = s.head.get(); n; n = n->next.get())
+        nodes.push_back(n);
+    return nodes;
+}
+
 // Opens the real main window the way the program does and records what the exception display
 // would show. Every test runs in its own process, so st, mon and Form1 start fresh.
 class WindowTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstring>
 
@@ -118,14 +119,20 @@ TEST_F(WindowTest, StatusLineLiesAboveTheGrid) {
     EXPECT_EQ(Form1->childAt(Form1->Label6->geometry().center()), Form1->Label6);
 }
 
-TEST_F(WindowTest, ClosingTheWindowEndsTheLoopAndKeepsTheStack) {
-    Click(Form1->Button1);
-    ASSERT_FALSE(st.empty());
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
-    Application->Run(); // returns once the window has closed
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_FALSE(st.empty()); // released at program end, not by closing
-    EXPECT_TRUE(shown.empty());
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+    // A fresh process, like the program: Run until the window's own close control is used, then
+    // the program ends and destroys st, whose records closing left alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Click(Form1->Button1);
+            Click(Form1->Button1);
+            QTimer::singleShot(0, Form1, [] { Form1->windowHandle()->close(); });
+            Application->Run();
+            const bool kept = NodesOf(st).size() == 2 && !Form1->isVisible() && shown.empty();
+            std::exit(kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
