@@ -204,23 +204,22 @@ struct Model {
     if (m.error && shown.back() != *m.error)
         return Differs("the message", shown.back(), *m.error);
 
-    std::size_t depth = 0;
-    for (const node* n = st.head.get(); n; n = n->next.get(), ++depth) {
-        if (depth == m.records.size())
-            return ::testing::AssertionFailure() << "st holds more than " << depth << " records";
+    const std::vector<const node*> nodes = NodesOf(st);
+    if (nodes.size() != m.records.size())
+        return ::testing::AssertionFailure()
+               << "st holds " << nodes.size() << " records, expected " << m.records.size();
+    for (std::size_t depth = 0; depth < nodes.size(); ++depth) {
+        const node& n = *nodes[depth];
         const Record& rec = m.records[m.records.size() - 1 - depth];
-        const std::string firma(n->firma, strnlen(n->firma, sizeof n->firma));
-        const std::string marka(n->marka, strnlen(n->marka, sizeof n->marka));
-        if (firma != rec.firma || marka != rec.marka || n->chastota != rec.chastota ||
-            n->zena != rec.zena)
+        const std::string firma(n.firma, strnlen(n.firma, sizeof n.firma));
+        const std::string marka(n.marka, strnlen(n.marka, sizeof n.marka));
+        if (firma != rec.firma || marka != rec.marka || n.chastota != rec.chastota ||
+            n.zena != rec.zena)
             return ::testing::AssertionFailure()
                    << "st record " << depth << " from the top is {" << firma << ", " << marka
-                   << ", " << n->chastota << ", " << n->zena << "}, expected {" << rec.firma << ", "
+                   << ", " << n.chastota << ", " << n.zena << "}, expected {" << rec.firma << ", "
                    << rec.marka << ", " << rec.chastota << ", " << rec.zena << "}";
     }
-    if (depth != m.records.size())
-        return ::testing::AssertionFailure()
-               << "st holds " << depth << " records, expected " << m.records.size();
     return ::testing::AssertionSuccess();
 }
 
