@@ -1,7 +1,6 @@
+#include "heap_in_use.h"
 #include "text_field.h"
 #include "window_fixture.h"
-
-#include <malloc.h>
 
 namespace {
 
@@ -159,10 +158,6 @@ TEST_F(WindowTest, ShowStackOfAnEmptyStackBlanksEveryDataRow) {
     EXPECT_EQ(Form1->Label6->GetText(), "stek pust");
     EXPECT_EQ(NodesOf(st).size(), 3u);
     EXPECT_EQ(Row(0), (Cells{"firma", "marka", "chastota", "zena"}));
-}
-
-std::size_t HeapInUse() {
-    return mallinfo2().uordblks;
 }
 
 TEST_F(WindowTest, ExitReleasesTheStackOnceAndLaterClicksDoNothing) {

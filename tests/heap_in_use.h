@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+// Bytes the heap has handed out and not yet taken back. Under AddressSanitizer the heap is the
+// sanitizer's own, which glibc's statistics do not see.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+inline std::size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+#include <malloc.h>
+inline std::size_t HeapInUse() { return mallinfo2().uordblks; }
+#endif
