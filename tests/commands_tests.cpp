@@ -161,7 +161,7 @@ TEST_F(WindowTest, ShowStackOfAnEmptyStackBlanksEveryDataRow) {
 }
 
 TEST_F(WindowTest, ExitReleasesTheStackOnceAndLaterClicksDoNothing) {
-    constexpr int records = 10'000;
+    constexpr int records = 100'000;
     for (int i = 0; i < records; ++i)
         st.push(monitor{"f", "m", i, i});
     const std::size_t held = HeapInUse();
@@ -170,7 +170,8 @@ TEST_F(WindowTest, ExitReleasesTheStackOnceAndLaterClicksDoNothing) {
     EXPECT_TRUE(st.empty());
     EXPECT_FALSE(Form1->isVisible());
     const auto freed = static_cast<long long>(held) - static_cast<long long>(HeapInUse());
-    EXPECT_GE(freed, static_cast<long long>(records * sizeof(node_cell)));
+    // Closing the window allocates a little of its own.
+    EXPECT_GE(freed, static_cast<long long>(records * sizeof(node_cell) * 99 / 100));
 
     // Clicks still handled before the window is gone touch nothing.
     const Rows rows = DataRows();

@@ -5,7 +5,8 @@
 // Bytes the heap has handed out and not yet taken back. Under AddressSanitizer the heap is the
 // sanitizer's own, which glibc's statistics do not see.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// gcc ships no header for it; its sanitizer runtime exports it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 inline std::size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
 #include <malloc.h>

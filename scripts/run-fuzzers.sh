@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in build-fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on) and runs each from its seed corpus in tests/fuzz/corpus/ for
+# FUZZ_SECONDS seconds (30 by default), the targets side by side. Any crash, oracle failure,
+# sanitizer report or leak fails the run; the input that caused it is saved in build-fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh clang libclang-rt-14-dev
+
+# Both targets stop finding new coverage within 10 s; 30 s leaves a wide margin.
+seconds=${FUZZ_SECONDS:-30}
+targets=(strtoint text_field)
+
+[ -f build-fuzz/CMakeCache.txt ] ||
+    cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j "$(nproc)"
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# New inputs go to a scratch corpus, so the seeds in the repository stay as they are.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$scratch/$target"
+    rm -f "build-fuzz/$target.log" build-fuzz/"$target"-crash-* build-fuzz/"$target"-leak-* \
+        build-fuzz/"$target"-timeout-* build-fuzz/"$target"-oom-*
+    "build-fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/$target-" "$scratch/$target" "tests/fuzz/corpus/$target" \
+        >"build-fuzz/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        runs=$(sed -nE 's/^stat::number_of_executed_units: *//p' "build-fuzz/$target.log")
+        echo "fuzz $target: no failure in $runs runs over ${seconds} s," \
+            "$(find "$scratch/$target" -type f | wc -l) new inputs kept"
+    else
+        failed=$((failed + 1))
+        echo "fuzz $target: FAILED; log build-fuzz/$target.log:"
+        grep -vE '^#[0-9]+' "build-fuzz/$target.log" | tail -60
+        for artifact in build-fuzz/"$target"-*-*; do
+            [ -f "$artifact" ] && { echo "input $artifact:"; od -An -c "$artifact" | head -20; }
+        done
+    fi
+done
+[ "$failed" -eq 0 ]
