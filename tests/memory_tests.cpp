@@ -1,0 +1,43 @@
+#include "heap_in_use.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Every Add and every Delete relists the whole stack, making and releasing a copy of each node.
+TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
+    constexpr int records = 10'000;
+    constexpr int cycles = 1'000;
+    const std::size_t empty = HeapInUse();
+    for (int i = 0; i < records; ++i)
+        st.push(monitor{"f", "m", i, i});
+    if (HeapInUse() < empty + records * sizeof(node_cell))
+        GTEST_SKIP() << "the heap measure does not see this program's allocations (as under "
+                        "valgrind, whose allocator replaces glibc's)";
+    Form1->StringGrid1->SetRowCount(records + 2); // as after that many Adds
+    // Clicked without the event loop: painting starts the raster engine's pool threads at
+    // times of its own, and what they allocate would blur the count.
+    const auto cycles_of_add_and_delete = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            Form1->Button1->click();
+            Form1->Button2->click();
+        }
+    };
+
+    // The first cycle and the events it posts make what Qt keeps for good. The second posts
+    // the same events again, so both counts below are taken with them pending.
+    cycles_of_add_and_delete(1);
+    QApplication::processEvents();
+    cycles_of_add_and_delete(1);
+    const std::size_t after_first = HeapInUse();
+    cycles_of_add_and_delete(cycles - 2);
+    const auto grown = static_cast<long long>(HeapInUse()) - static_cast<long long>(after_first);
+
+    EXPECT_EQ(NodesOf(st).size(), static_cast<std::size_t>(records));
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), records + 2);
+    // One node leaked per cycle would be more than (cycles - 2) * sizeof(node_cell) bytes.
+    EXPECT_LT(grown, static_cast<long long>(cycles / 20 * sizeof(node_cell)))
+        << grown << " bytes more";
+    EXPECT_TRUE(shown.empty());
+}
+
+} // namespace
