@@ -73,14 +73,14 @@ void ShowStackTableWidget(benchmark::State& state) {
         stack reversed;
         for (int row = 0; !s.empty(); ++row) {
             const node taken = *s.pop();
-            reversed.push(RecordOf(taken));
+            reversed.push(record_of(taken));
             table.setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(taken.firma)));
             table.setItem(row, 1, new QTableWidgetItem(QString::fromUtf8(taken.marka)));
             table.setItem(row, 2, new QTableWidgetItem(QString::number(taken.chastota)));
             table.setItem(row, 3, new QTableWidgetItem(QString::number(taken.zena)));
         }
         while (!reversed.empty())
-            s.push(RecordOf(*reversed.pop()));
+            s.push(record_of(*reversed.pop()));
         DeliverQueuedCalls();
     }
     Release();
@@ -105,14 +105,14 @@ void ShowStackFloor(benchmark::State& state) {
                 cell(c, r) = "";
         for (int b = 1; !s.empty(); ++b) {
             const node taken = *s.pop();
-            reversed.push(RecordOf(taken));
+            reversed.push(record_of(taken));
             cell(1, b) = taken.firma;
             cell(2, b) = taken.marka;
             cell(3, b) = IntToStr(taken.chastota);
             cell(4, b) = IntToStr(taken.zena);
         }
         while (!reversed.empty())
-            s.push(RecordOf(*reversed.pop()));
+            s.push(record_of(*reversed.pop()));
         benchmark::DoNotOptimize(cells.data());
         benchmark::ClobberMemory();
     }

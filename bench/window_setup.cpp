@@ -51,12 +51,3 @@ monitor MonitorRecord(int i) {
     m.zena = 100 + i;
     return m;
 }
-
-monitor RecordOf(const node& n) {
-    monitor m;
-    std::copy(std::begin(n.firma), std::end(n.firma), m.firma);
-    std::copy(std::begin(n.marka), std::end(n.marka), m.marka);
-    m.chastota = n.chastota;
-    m.zena = n.zena;
-    return m;
-}

@@ -20,5 +20,3 @@ QSize WindowSize();
 // The i-th record of a varied set.
 monitor MonitorRecord(int i);
 
-// The record a node holds.
-monitor RecordOf(const node& n);

@@ -53,6 +53,15 @@ void stack::clear() {
             break;
 }
 
+monitor record_of(const node& n) {
+    monitor m;
+    std::memcpy(m.firma, n.firma, sizeof m.firma);
+    std::memcpy(m.marka, n.marka, sizeof m.marka);
+    m.chastota = n.chastota;
+    m.zena = n.zena;
+    return m;
+}
+
 std::optional<node> stack::find(std::int32_t price) {
     if (!head)
         return std::nullopt;

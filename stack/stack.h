@@ -16,3 +16,6 @@ public:
 
     node_ptr head; // the top node; empty when the stack is
 };
+
+// The record a node holds, without its link.
+monitor record_of(const node& n);

@@ -4,8 +4,6 @@
 #include "text_field.h"
 #include "ui_Unit1.h"
 
-#include <algorithm>
-#include <iterator>
 #include <new>
 
 stack st;
@@ -16,15 +14,6 @@ namespace {
 
 // Set once Exit has released st; clicks handled after it, before the window is gone, do nothing.
 bool st_released = false;
-
-monitor record_of(const node& n) {
-    monitor m;
-    std::copy(std::begin(n.firma), std::end(n.firma), m.firma);
-    std::copy(std::begin(n.marka), std::end(n.marka), m.marka);
-    m.chastota = n.chastota;
-    m.zena = n.zena;
-    return m;
-}
 
 } // namespace
 
