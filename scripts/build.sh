@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the program, the tests and the benchmarks in build/.
+# Configures and builds the program and the tests in build/, warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "scripts/install-deps.sh"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build -j "$(nproc)"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-[ -f build-release/CMakeCache.txt ] || cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMONITOR_STACK_BENCHMARKS=ON
 cmake --build build-release -j "$(nproc)" --target stack_bench window_bench memory_per_record
 
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true

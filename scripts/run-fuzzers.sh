@@ -11,9 +11,9 @@ scripts/install-deps.sh clang libclang-rt-14-dev
 seconds=${FUZZ_SECONDS:-30}
 targets=(strtoint text_field)
 
-[ -f build-fuzz/CMakeCache.txt ] ||
-    cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$(nproc)"
+cmake --fresh -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DBUILD_TESTING=OFF -DMONITOR_STACK_FUZZERS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-fuzz -j "$(nproc)" --target strtoint_fuzzer text_field_fuzzer
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -25,8 +25,8 @@ for target in "${targets[@]}"; do
     mkdir -p "$scratch/$target"
     rm -f "build-fuzz/$target.log" build-fuzz/"$target"-crash-* build-fuzz/"$target"-leak-* \
         build-fuzz/"$target"-timeout-* build-fuzz/"$target"-oom-*
-    "build-fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/$target-" "$scratch/$target" "tests/fuzz/corpus/$target" \
+    "build-fuzz/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" "$scratch/$target" "tests/fuzz/corpus/$target" \
         >"build-fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
