@@ -8,13 +8,16 @@ packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev "$@")
 [ "${MONITOR_STACK_SKIP_INSTALL:-0}" = 1 ] && exit 0
 
 # Prints what to run by hand, then stops.
-sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
 cannot_install() {
+    local run="apt-get install --no-install-recommends ${missing[*]}" who="Install them with:"
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null && run="sudo $run" || who="Install them as root with:"
+    fi
     {
         echo "$1"
         echo "The build needs these Debian packages: ${missing[*]}"
-        echo "Install them with:"
-        echo "    ${sudo}apt-get install --no-install-recommends ${missing[*]}"
+        echo "$who"
+        echo "    $run"
         echo "or, if you provide them yourself, set MONITOR_STACK_SKIP_INSTALL=1."
     } >&2
     exit 1
@@ -37,26 +40,30 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
-# Runs apt-get as root; while another apt or dpkg run holds a lock, waits and tries again, for
-# up to 15 minutes. Lock::Timeout alone covers only dpkg's lock, not the package lists' lock
-# that update takes.
+# Runs apt-get as root. While another apt or dpkg run holds one of apt's locks, says so once and
+# tries again every 5 s, for up to 15 minutes. A loop rather than apt's Lock::Timeout, which
+# covers dpkg's lock but not the lock on the package lists that update takes.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" "$log.status"' EXIT
+lock_lines='^E: (Could not get lock|Unable to lock|Unable to acquire)'
 apt_get() {
-    local deadline=$((SECONDS + 900)) status
+    local deadline=$((SECONDS + 900)) noted=0 status
     while :; do
-        status=0
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get -o DPkg::Lock::Timeout=60 "$@" 2>&1 | tee "$log" || status=$?
+        { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@" \
+            2>&1; echo $? >"$log.status"; } | tee "$log" |
+            awk -v noted=$noted -v lines="$lock_lines" '$0 ~ lines { if (!noted++)
+                print "Waiting for another apt run to finish: it holds the lock..."; next }
+                { print; fflush() }'
+        status=$(cat "$log.status")
         [ "$status" -eq 0 ] && return 0
-        grep -qE 'Could not get lock|Unable to lock|Unable to acquire' "$log" &&
-            [ $SECONDS -lt $deadline ] || return "$status"
-        echo "Another apt run holds its lock; trying again in 5 s."
+        grep -qE "$lock_lines" "$log" || return "$status"
+        [ $SECONDS -lt $deadline ] || { grep -E "$lock_lines" "$log" | tail -1; return "$status"; }
+        noted=1
         sleep 5
     done
 }
 
 echo "Installing ${missing[*]}"
-apt_get update -qq || cannot_install "apt-get update failed (above)."
-apt_get install -y -qq --no-install-recommends "${missing[@]}" ||
+apt_get update || cannot_install "apt-get update failed (above)."
+apt_get install -y --no-install-recommends "${missing[@]}" ||
     cannot_install "apt-get install failed (above)."
