@@ -38,8 +38,9 @@ wait_for_window() {
 }
 
 xvfb_stop() {
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    # wait reports the signal that ended them; under set -e that must not end the caller.
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && { wait "$WM_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && { wait "$XVFB_PID" 2>/dev/null || true; }
     WM_PID= XVFB_PID=
     return 0
 }
