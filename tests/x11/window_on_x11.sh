@@ -102,9 +102,18 @@ check "outer frame" "119 73 465 496" \
 check "client area under a frame of $extents" "$((465 - left - right)) $((496 - top - bottom))" \
     "$width $height"
 
+# Grabs the framed window to OUTDIR/NAME once two grabs in a row agree, so the program has
+# drawn what it was last asked to.
 grab() {
-    sleep 0.3
-    import -window root -crop 465x496+119+73 +repage "$outdir/$1"
+    local previous="$outdir/.previous.png" i
+    import -window root -crop 465x496+119+73 +repage "$previous"
+    for ((i = 0; i < 50; ++i)); do
+        sleep 0.2
+        import -window root -crop 465x496+119+73 +repage "$outdir/$1"
+        [ "$(compare -metric AE "$previous" "$outdir/$1" null: 2>&1)" = 0 ] && break
+        cp "$outdir/$1" "$previous"
+    done
+    rm -f "$previous"
 }
 grab window.png
 # Grid pixels at client points; the grid's frame is at (8, 8), column 0 is 80 wide, row 0 is
