@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     OpenMainWindow();
     QApplication::processEvents();
     const long peak_before = StatusKb("VmHWM");
+    const long resident_before = StatusKb("VmRSS");
     const std::size_t heap_before = HeapInUse();
     TStringGrid* grid = Form1->StringGrid1;
 
@@ -91,6 +92,12 @@ int main(int argc, char** argv) {
     std::printf("slowest row-count step at %d rows\n", slowest_at);
     std::printf("heap in use per record: %.1f bytes\n",
                 (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / n);
+    // Clear gives back the nodes and the grid's cell chunks; what stays is malloc's to keep.
+    Form1->Button4->click();
+    QApplication::processEvents();
+    std::printf("after Clear: heap in use %.1f MB above the fresh window's, resident %.1f MB\n",
+                (static_cast<double>(HeapInUse()) - static_cast<double>(heap_before)) / 1e6,
+                (StatusKb("VmRSS") - resident_before) / 1e3);
     bool held = true;
     held &= ReportBound("slowest row-count step", slowest_ms, "ms", 20.0, false);
     held &=

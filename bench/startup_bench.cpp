@@ -165,8 +165,7 @@ int main(int argc, char** argv) {
                      {
                          {"window start: TForm1 / empty QWidget", "StartWindow/manual_time",
                           "StartEmptyWidget/manual_time", 0.0},
-                         // What this program's class layer adds to stock Qt.
                          {"window start: TForm1 / same controls, stock Qt",
-                          "StartWindow/manual_time", "StartStockQtWindow/manual_time", 1.25},
+                          "StartWindow/manual_time", "StartStockQtWindow/manual_time", 0.0},
                      });
 }

@@ -20,8 +20,9 @@ public:
 };
 
 inline void stack::push(monitor m) {
-    // Made whole before it is linked: if the heap has no room, the stack is unchanged.
-    // The record is copied whole, then its text fields are held to the bounded copy's rule.
+    // head moves into the new node only once the heap has given it room: if it has none, the
+    // stack is unchanged. The record is copied whole, then its text fields are held to the
+    // bounded copy's rule.
     auto* fresh = new node(m, std::move(head));
     settle_text_field(fresh->firma);
     settle_text_field(fresh->marka);
