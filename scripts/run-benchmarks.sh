@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised, in build-release/ (Release; build/ stays RelWithDebInfo), and
-# runs them: each case with its baseline in the same run, repetitions interleaved, medians, their
-# ratios and the bounds they must keep printed. Runs every program, then fails if any missed a
-# bound. Extra arguments go to the Google Benchmark programs, e.g.
+# Builds the benchmarks optimised, in build-release/ (the release preset), and runs them: each
+# case with its baseline in the same run, repetitions interleaved, medians, their ratios and the
+# bounds they must keep printed. Runs every program, then fails if any missed a bound. Extra
+# arguments go to the Google Benchmark programs, e.g.
 #   scripts/run-benchmarks.sh --benchmark_filter=ShowStack --benchmark_repetitions=9
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-[ -f build-release/CMakeCache.txt ] || cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release
-cmake --build build-release -j "$(nproc)" --target stack_bench listing_bench startup_bench growth_bench
+scripts/install-deps.sh libbenchmark-dev
+cmake --preset release
+cmake --build --preset bench -j "$(nproc)"
 
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
          --benchmark_enable_random_interleaving=true "$@")
