@@ -1,5 +1,5 @@
-# The Debian package: `cpack -G DEB` in a build folder. Only the install rules' files go in, so a
-# build for packaging needs no tests and no benchmarks.
+# The Debian package: `cpack -G DEB` in a build folder. It holds the install rules' files alone:
+# the program and its desktop files, never tests or benchmarks.
 
 include(GNUInstallDirs)
 set(package_docs ${CMAKE_INSTALL_DATADIR}/doc/monitor-stack)
@@ -22,12 +22,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${changelog} DESTINATION ${p
 
 set(CPACK_PACKAGE_NAME monitor-stack)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The monitor stack developers")
 set(CPACK_PACKAGE_CONTACT "The monitor stack developers <maintainers@monitor-stack.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stack of monitor records with search by price")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
+set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
