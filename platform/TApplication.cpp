@@ -1,11 +1,11 @@
 #include "TApplication.h"
 
+#include "ErrorBox.h"
 #include "QtText.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QMessageBox>
 
 #include <new>
 
@@ -65,7 +65,7 @@ void TApplication::ShowException(const Exception* e) {
         OnException(*e);
         return;
     }
-    QMessageBox::critical(MainForm, QApplication::applicationName(), ToQString(e->Message));
+    ShowErrorBox(MainForm, QApplication::applicationName(), ToQString(e->Message));
 }
 
 void TApplication::HandleException() {
