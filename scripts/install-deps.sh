@@ -4,7 +4,14 @@
 # MONITOR_STACK_SKIP_INSTALL=1 skips this step for those who manage their packages themselves.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev "$@")
+packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev)
+# --tests adds what the checks on a private X server use.
+if [ "${1:-}" = --tests ]; then
+    shift
+    packages+=(xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick dbus-daemon dbus-bin
+               at-spi2-core python3-pyatspi)
+fi
+packages+=("$@")
 [ "${MONITOR_STACK_SKIP_INSTALL:-0}" = 1 ] && exit 0
 
 # Prints what to run by hand, then stops.

@@ -3,5 +3,6 @@
 # for the window tests alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --tests
 scripts/build.sh
 ctest --preset default -j "$(nproc)" "$@"
