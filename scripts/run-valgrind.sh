@@ -6,8 +6,9 @@
 #
 # One random session (seed 1, some 5,000 steps) stands for the three, which take minutes each
 # under memcheck. The Exit test measures freed memory with glibc's mallinfo2, which reads 0 when
-# valgrind's allocator replaces glibc's, and the fault-injection tests replace the allocator
-# themselves; the test preset leaves these out.
+# valgrind's allocator replaces glibc's, the fault-injection tests replace the allocator
+# themselves, and the arguments test is a shell command, of which memcheck would see only the
+# shell; the test preset leaves these out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh valgrind
