@@ -6,22 +6,26 @@
 #include <memory>
 #include <vector>
 
+class DestroyedWindowWatch;
 class QApplication;
 class TForm;
 
+// The one object is Application, which is never destroyed: at program end the forms and then the
+// QApplication are destroyed if no event loop is running, and left alone otherwise.
 class TApplication {
 public:
-    // Destroys the forms it owns, then the QApplication if it made it.
+    TApplication();
     ~TApplication();
 
-    // Makes the QApplication unless one exists already.
+    // Makes the QApplication unless one exists already. Without a display, ends the program
+    // with a message and status 1.
     void Initialize();
 
     // Constructs a Form and owns it; *form is set before the form's OnCreate runs. The first
     // form created becomes MainForm.
     template <class Form> void CreateForm(Form** form);
 
-    // Shows MainForm and runs the event loop until MainForm closes.
+    // Shows MainForm and runs the event loop until MainForm closes or its window is destroyed.
     void Run();
 
     // Hands the exception to OnException if set, otherwise shows it in a modal error box.
@@ -39,6 +43,7 @@ private:
 
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
 };
 
 template <class Form> void TApplication::CreateForm(Form** form) {
