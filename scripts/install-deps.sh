@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev libbenchmark-dev "$@")
+packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev libbenchmark-dev libxcb1-dev xvfb xdotool x11-utils openbox "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
