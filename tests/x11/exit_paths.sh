@@ -52,12 +52,16 @@ push_large_stack() {
     xdotool key --delay 0 --repeat $((large_stack - 1)) space
     wait_until_idle "$pid"
 }
-# A stream of Adds, each relisting the whole stack, still playing when the state ends.
-state_relisting() {
-    push_large_stack
+# Presses the focused button again and again in the background, for longer than any case lasts.
+press_on() {
     xdotool key --delay 0 --repeat 100000 space 2>/dev/null &
     burst=$!
     sleep 1
+}
+# A stream of Adds, each relisting the whole stack.
+state_relisting() {
+    push_large_stack
+    press_on
 }
 # A stream of searches for a price no record has, so each walks the whole stack.
 state_searching() {
@@ -65,9 +69,7 @@ state_searching() {
     click_search_price
     xdotool key ctrl+a type 1
     click_search
-    xdotool key --delay 0 --repeat 100000 space 2>/dev/null &
-    burst=$!
-    sleep 1
+    press_on
 }
 # Add with a bad frequency, then Exit, pressed through the keyboard in one burst: the keys for
 # Exit are still queued when the error box opens.
