@@ -1,12 +1,12 @@
 #include "TApplication.h"
 
 #include "DestroyedWindowWatch.h"
+#include "ErrorBox.h"
 #include "QtText.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QMessageBox>
 #include <QThread>
 
 #include <cstdio>
@@ -104,7 +104,7 @@ void TApplication::ShowException(const Exception* e) {
         OnException(*e);
         return;
     }
-    QMessageBox::critical(MainForm, QApplication::applicationName(), ToQString(e->Message));
+    ShowErrorBox(MainForm, QApplication::applicationName(), ToQString(e->Message));
 }
 
 void TApplication::HandleException() {

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Conversions.h"
+#include "DirectionIsolate.h"
 #include "text_field.h"
 #include "ui_Unit1.h"
 
@@ -91,7 +92,8 @@ void TForm1::Button3Click() {
     const std::optional<node> found = st.find(key);
     if (found && found->zena == key) {
         Label7->SetText(found->firma);
-        Label8->SetText(AnsiString(found->marka) + IntToStr(found->chastota) + "''");
+        // Isolated, so a model typed right to left keeps its direction to itself.
+        Label8->SetText(IsolateDirection(found->marka) + IntToStr(found->chastota) + "''");
     } else {
         Label7->SetText("net takogo");
         Label8->SetText("monitora");

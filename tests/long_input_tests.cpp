@@ -1,0 +1,286 @@
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// How the error box must show the conversion error for a text that is not a number.
+enum class Box {
+    None,   // the text is a number: no box
+    Exact,  // the whole message, as typed
+    Elided, // the start and end of the message and a line saying how long it was
+};
+
+struct Input {
+    const char* name;
+    QString text;
+    std::optional<int> number;
+    Box box;
+    // Label8 after a search finds a record with this text as its model and frequency 1234: its
+    // text, and a text that shows the same with no isolates (letters in the order they appear on
+    // the screen, or left-to-right marks around right-to-left words).
+    std::string label8;
+    QString label8_looks; // empty: not checked here
+    friend void PrintTo(const Input& c, std::ostream* os) { *os << c.name; }
+};
+
+const QString kRLO = QStringLiteral("\u202E"), kRLI = QStringLiteral("\u2067"),
+              kPDI = QStringLiteral("\u2069");
+const std::string kIsolateOpen = "\u2068", kIsolateClose = "\u2069";
+constexpr char kTallImage[] = "tall.png";
+
+// The conversion error shown for text.
+QString Rejection(const QString& text) {
+    return "'" + text + "' is not a valid integer value";
+}
+
+struct BoxSeen {
+    QString text;
+    bool plain = false;        // the box and the label that shows the text take it as plain text
+    int label_height = 0;      // of the label that shows the text
+    bool on_screen = false;    // the whole box lies on the screen
+    bool button_shown = false; // the OK button lies inside the box
+};
+
+class LongInput : public WindowTest, public ::testing::WithParamInterface<Input> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // A tall image where an <img> typed into an edit would find it, were it ever loaded.
+        ASSERT_TRUE(images.isValid());
+        QImage tall(4, 400, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        ASSERT_TRUE(tall.save(images.filePath(kTallImage)));
+        QDir::setCurrent(images.path());
+    }
+
+    // Pastes text over whatever the edit held, as a user does with the clipboard.
+    static void Paste(TEdit* edit, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Clicks the button with the real error box in place of the hook and reads the box, if one
+    // opens.
+    static std::optional<BoxSeen> ClickAndReadBox(TButton* button) {
+        Application->OnException = nullptr;
+        std::optional<BoxSeen> seen;
+        QObject guard; // drops the reading if no box opens
+        QTimer::singleShot(0, &guard, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const QRect screen = box->screen()->availableGeometry();
+            BoxSeen s;
+            s.text = box->text();
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (label->text() == s.text) {
+                    s.plain =
+                        box->textFormat() == Qt::PlainText && label->textFormat() == Qt::PlainText;
+                    s.label_height = label->height();
+                }
+            s.on_screen = screen.contains(box->frameGeometry());
+            const QAbstractButton* ok = box->button(QMessageBox::Ok);
+            s.button_shown = ok && ok->isVisible() && box->rect().contains(ok->geometry());
+            seen = s;
+            box->accept();
+        });
+        Click(button);
+        return seen;
+    }
+
+    QTemporaryDir images;
+};
+
+// The box shows message exactly, or its first and last lines with a line between them that says
+// how many of its characters were left out.
+void ExpectBoxShows(const BoxSeen& seen, const QString& message, Box box) {
+    EXPECT_TRUE(seen.plain);
+    EXPECT_TRUE(seen.on_screen);
+    EXPECT_TRUE(seen.button_shown);
+    EXPECT_LT(seen.label_height, 400); // no image was loaded
+    if (box == Box::Exact) {
+        EXPECT_EQ(seen.text, message);
+        return;
+    }
+    static const QRegularExpression note(
+        QStringLiteral("\n\u2026 ([0-9,]+) of ([0-9,]+) characters not shown \u2026\n"));
+    const QRegularExpressionMatch m = note.match(seen.text);
+    ASSERT_TRUE(m.hasMatch()) << seen.text.left(200).toStdString();
+    const QString head = seen.text.first(m.capturedStart()).remove('\n');
+    const QString tail = seen.text.sliced(m.capturedEnd()).remove('\n');
+    EXPECT_TRUE(message.startsWith(head));
+    EXPECT_TRUE(message.endsWith(tail));
+    EXPECT_FALSE(head.isEmpty() || tail.isEmpty());
+    EXPECT_TRUE(seen.text.isValidUtf16()); // no surrogate pair was split
+    const auto count = [](const QString& s) { return static_cast<long>(s.toUcs4().size()); };
+    const long left_out = m.captured(1).remove(',').toLong();
+    EXPECT_EQ(m.captured(2).remove(',').toLong(), count(message));
+    EXPECT_EQ(count(head) + left_out + count(tail), count(message));
+}
+
+// The label's pixels are those of a label of the same size showing looks.
+::testing::AssertionResult LooksLike(TLabel* label, const QString& looks) {
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setFont(label->font());
+    reference.setPalette(label->palette());
+    reference.setAlignment(label->alignment());
+    reference.setText(looks);
+    reference.resize(label->size());
+    const auto pixels = [](QWidget* w) {
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    if (pixels(label) == pixels(&reference))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Label8 does not look like " << looks.toStdString();
+}
+
+TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsKeepTheirDirection) {
+    const Input& c = GetParam();
+    const std::string text = c.text.toStdString();
+
+    // As a model: cut to 9 bytes in the record, shown in its own direction in Label8.
+    Paste(Form1->Edit2, c.text);
+    Type(Form1->Edit3, "1234");
+    Type(Form1->Edit4, "1");
+    Click(Form1->Button1);
+    Type(Form1->Edit5, "1");
+    Click(Form1->Button3);
+    ASSERT_TRUE(shown.empty());
+    EXPECT_EQ(Form1->Edit2->GetText(), text);
+    EXPECT_EQ(Form1->Label8->GetText(), c.label8);
+    if (!c.label8_looks.isEmpty()) {
+        EXPECT_TRUE(LooksLike(Form1->Label8, c.label8_looks));
+    }
+
+    // As the frequency, the price and the search key: read whole, or reported readably.
+    struct Use {
+        TEdit* edit;
+        TButton* button;
+    };
+    for (const Use use : {Use{Form1->Edit3, Form1->Button1}, Use{Form1->Edit4, Form1->Button1},
+                          Use{Form1->Edit5, Form1->Button3}}) {
+        SCOPED_TRACE(use.edit->objectName().toStdString());
+        Type(Form1->Edit3, "4321");
+        Type(Form1->Edit4, "1");
+        Type(Form1->Edit5, "1");
+        Paste(use.edit, c.text);
+        EXPECT_EQ(use.edit->GetText(), text);
+        const std::size_t records = NodesOf(st).size();
+        const std::optional<BoxSeen> seen = ClickAndReadBox(use.button);
+        if (c.box == Box::None) {
+            EXPECT_FALSE(seen);
+            if (use.edit == Form1->Edit3)
+                EXPECT_EQ(st.top()->chastota, *c.number);
+            else if (use.edit == Form1->Edit4)
+                EXPECT_EQ(st.top()->zena, *c.number);
+            else // the record pushed with that price, frequency 4321, is found
+                EXPECT_EQ(Form1->Label8->GetText(),
+                          c.label8.substr(0, c.label8.size() - 6) + "4321''");
+            continue;
+        }
+        EXPECT_EQ(NodesOf(st).size(), records);
+        ASSERT_TRUE(seen);
+        ExpectBoxShows(*seen, Rejection(c.text), c.box);
+    }
+}
+
+std::string Cut9(const QString& text) {
+    return text.toStdString().substr(0, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LongInput,
+    ::testing::Values(
+        // Past the 32,767 characters an edit used to keep.
+        Input{"zeros_then_5", QString(40000, '0') + "5", 5, Box::None, "0000000001234''",
+              "0000000001234''"},
+        Input{"minus_zeros_then_7", "-" + QString(40000, '0') + "7", -7, Box::None,
+              "-000000001234''", "-000000001234''"},
+        Input{"megabyte_of_digits",
+              QString(1 << 20, '9'),
+              {},
+              Box::Elided,
+              "9999999991234''",
+              "9999999991234''"},
+        Input{"nine_space_repeated",
+              QString("9 ").repeated(1 << 19),
+              {},
+              Box::Elided,
+              "9 9 9 9 91234''",
+              "9 9 9 9 91234''"},
+        Input{"combining_accents",
+              "a" + QString(32767, QChar(0x301)),
+              {},
+              Box::Elided,
+              Cut9("a" + QString(4, QChar(0x301))) + "1234''",
+              "a" + QString(4, QChar(0x301)) + "1234''"},
+        Input{"outside_the_bmp",
+              QString::fromUtf8("\xF0\x9F\x96\xA5").repeated(20000),
+              {},
+              Box::Elided,
+              "\xF0\x9F\x96\xA5\xF0\x9F\x96\xA5"
+              "1234''",
+              QString::fromUtf8("\xF0\x9F\x96\xA5\xF0\x9F\x96\xA5"
+                                "1234''")},
+        // Markup and entities are shown as typed, never interpreted.
+        Input{"tags", "<b>x</b>", {}, Box::Exact, "<b>x</b>1234''", {}},
+        Input{"image",
+              QString("<img src=\"") + kTallImage + "\">",
+              {},
+              Box::Exact,
+              "<img src=1234''",
+              {}},
+        Input{"entity", "&amp;", {}, Box::Exact, "&amp;1234''", {}},
+        Input{"ampersand", "&", {}, Box::Exact, "&1234''", {}},
+        Input{"lone_less_than", "<", {}, Box::Exact, "<1234''", {}},
+        // Directional controls and right-to-left letters stay inside the model.
+        Input{"override",
+              kRLO + "ABC",
+              {},
+              Box::Exact,
+              kIsolateOpen +
+                  "\u202E"
+                  "ABC" +
+                  kIsolateClose + "1234''",
+              "CBA1234''"},
+        Input{"hebrew",
+              QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+              {},
+              Box::Exact,
+              kIsolateOpen + "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" + kIsolateClose + "1234''",
+              QString::fromUtf8("\u200E\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\u200E") + "1234''"},
+        Input{"closer_then_override",
+              kPDI + kRLO + "AB",
+              {},
+              Box::Exact,
+              kIsolateOpen + kIsolateOpen +
+                  "\u2069\u202E"
+                  "AB" +
+                  kIsolateClose + "1234''",
+              "BA1234''"},
+        Input{"open_isolate",
+              kRLI + "AB",
+              {},
+              Box::Exact,
+              kIsolateOpen +
+                  "\u2067"
+                  "AB" +
+                  kIsolateClose + kIsolateClose + "1234''",
+              "AB1234''"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
