@@ -47,6 +47,12 @@ state_error_box() {
     click_add
     wait_for_windows "$pid" 2
 }
+# Presses OK in the error box, then makes the window active again.
+close_box() {
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window")" \
+        key Return
+    wait_for_windows "$pid" 1 && xdotool windowactivate --sync "$window"
+}
 push_large_stack() {
     click_add # also gives Add the focus, so space presses it
     xdotool key --delay 0 --repeat $((large_stack - 1)) space
@@ -75,10 +81,9 @@ state_searching() {
 # Exit are still queued when the error box opens.
 state_exit_key_queued() {
     state_error_box
-    xdotool key Return # closes the box; Add keeps the focus
-    wait_for_windows "$pid" 1
+    close_box # Add keeps the focus
     xdotool key --delay 0 space Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-    sleep 1
+    wait_for_windows "$pid" 2 # the box again; the keys for Exit went to the blocked window
 }
 
 end_display_lost() { kill "$XVFB_PID"; }
@@ -89,9 +94,8 @@ end_SIGHUP() { kill -HUP "$pid"; }
 # the control used again.
 end_close_control() {
     click_close_control "$window"
-    if [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -ge 2 ]; then
-        sleep 0.5
-        xdotool key Return
+    if [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -eq 2 ]; then
+        close_box
         click_close_control "$window"
     fi
 }
@@ -129,10 +133,7 @@ run_case() {
         start_program -u DISPLAY -u WAYLAND_DISPLAY
         ;;
     no_server)
-        xvfb_start || return 1
-        local vacant=$DISPLAY
-        xvfb_stop
-        start_program -u WAYLAND_DISPLAY DISPLAY="$vacant"
+        start_program -u WAYLAND_DISPLAY DISPLAY="$(vacant_display)"
         ;;
     *)
         xvfb_start && wm_start || return 1

@@ -5,6 +5,7 @@
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar
+#   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   xvfb_stop               ends the window manager and the server
 
 xvfb_start() {
@@ -70,6 +71,14 @@ click_close_control() {
     # _NET_FRAME_EXTENTS is left, right, top, bottom; the buttons are squares at the title's right.
     title=$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $5}')
     xdotool mousemove $((x + width - title / 2)) $((y - title / 2)) click 1
+}
+
+vacant_display() {
+    local n
+    for ((n = 1000; n < 1100; ++n)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
+    done
+    return 1
 }
 
 xvfb_stop() {
