@@ -47,11 +47,11 @@ state_error_box() {
     click_add
     wait_for_windows "$pid" 2
 }
-# Presses OK in the error box, then makes the window active again.
+# Presses OK in the error box.
 close_box() {
     xdotool windowactivate --sync "$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window")" \
         key Return
-    wait_for_windows "$pid" 1 && xdotool windowactivate --sync "$window"
+    wait_for_windows "$pid" 1
 }
 push_large_stack() {
     click_add # also gives Add the focus, so space presses it
@@ -80,10 +80,12 @@ state_searching() {
 # Add with a bad frequency, then Exit, pressed through the keyboard in one burst: the keys for
 # Exit are still queued when the error box opens.
 state_exit_key_queued() {
-    state_error_box
-    close_box # Add keeps the focus
-    xdotool key --delay 0 space Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-    wait_for_windows "$pid" 2 # the box again; the keys for Exit went to the blocked window
+    click_frequency
+    xdotool key ctrl+a type abc
+    # Back from the frequency field to Add, press it, on to Exit, press it.
+    local add_to_exit="Tab Tab Tab Tab Tab Tab Tab Tab Tab"
+    xdotool key --delay 0 shift+Tab shift+Tab shift+Tab space $add_to_exit space
+    wait_for_windows "$pid" 2 # the box; the keys for Exit went to the window it blocks
 }
 
 end_display_lost() { kill "$XVFB_PID"; }
