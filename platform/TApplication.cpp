@@ -63,9 +63,15 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+    Initialize(programArgumentCount, programArguments, "");
+}
+
+void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
     if (QApplication::instance() == nullptr) {
         const NoDisplayExit noDisplayExit;
-        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, programArguments);
+        programArgumentCount = argc;
+        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
     }
     // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
     // same widths, so captions fit the sizes the layout gives them.

@@ -17,8 +17,12 @@ public:
     TApplication();
     ~TApplication();
 
-    // Makes the QApplication unless one exists already. Without a display, ends the program
-    // with a message and status 1.
+    // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
+    // -style...) out of the arguments. desktopFileName is the application id of the program's
+    // .desktop file, by which desktops match its windows to it. Without a display, ends the
+    // program with a message and status 1.
+    void Initialize(int argc, char** argv, const char* desktopFileName);
+    // The same with only a program name for arguments and no .desktop file.
     void Initialize();
 
     // Constructs a Form and owns it; *form is set before the form's OnCreate runs. The first

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// OnClick runs for every click (mouse, keyboard, accessibility); an exception it throws is shown
-// by Application->HandleException and never reaches Qt.
+// OnClick runs for every click (mouse, Space, Return or keypad Enter while focused,
+// accessibility); an exception it throws is shown by Application->HandleException and never
+// reaches Qt.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -13,6 +14,9 @@ public:
     explicit TButton(QWidget* parent = nullptr);
 
     std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DispatchClick() noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,9 @@ template <class Layout> void LoadLayout(QWidget* form) {
     Layout().setupUi(form);
 }
 
+// The layout's position and size are the outer frame's, as on the original platform: once a
+// window manager has framed the form, the client area shrinks by the frame so the frame keeps
+// the layout's size. Without a frame the client area has the layout's size.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -30,7 +34,14 @@ public:
     std::function<void()> OnCreate;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FitFrameToLayoutSize();
+
+    QSize layoutSize_;
+    bool frameFitted_ = false;
 };
 
 template <class Control> Control* TForm::Find(const char* objectName) const {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 AnsiString TLabel::GetText() const {

@@ -1,8 +1,14 @@
 #include "TStringGrid.h"
 
+#include "GridCellDelegate.h"
+#include "GridHeader.h"
+#include "GridPainting.h"
+#include "QtText.h"
 #include "StringGridModel.h"
 
-#include <QHeaderView>
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
 
 #include <stdexcept>
 
@@ -10,15 +16,12 @@ namespace {
 
 constexpr int defaultRowHeight = 24;
 
-void MakeFixedHeading(QHeaderView* header) {
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setItemDelegate(new GridCellDelegate(this));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
@@ -27,15 +30,25 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new Strin
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCornerButtonEnabled(false);
 
-    MakeFixedHeading(horizontalHeader());
     horizontalHeader()->setFixedHeight(defaultRowHeight);
-    horizontalHeader()->setMinimumSectionSize(0);
-    MakeFixedHeading(verticalHeader());
-    verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(defaultRowHeight);
+    // Cell (0, 0) is where the two headers meet, on the table view's corner button.
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    corner_->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::headerDataChanged, corner_, qOverload<>(&QWidget::update));
 
     connect(model_, &QAbstractItemModel::columnsInserted, this, &TStringGrid::ApplyColWidths);
     ApplyColWidths();
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != corner_ || event->type() != QEvent::Paint) {
+        return QTableView::eventFilter(watched, event);
+    }
+    QPainter painter(corner_);
+    PaintFixedCell(painter, corner_->rect(), ToQString(Cells(0, 0)), palette(),
+                   GridLineColour(this));
+    return true;
 }
 
 AnsiString TStringGrid::Cells(int col, int row) const {

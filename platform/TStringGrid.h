@@ -7,10 +7,12 @@
 
 #include <vector>
 
+class QAbstractButton;
 class StringGridModel;
 
 // A read-only grid of text cells addressed (column, row). Row 0 and column 0 are the fixed
-// heading row and column, shown as the view's headers.
+// heading row and column, shown as the view's headers. Every cell shows its text as it stands,
+// from its top left, cut off at its edge; lines separate all cells, the fixed ones included.
 class TStringGrid : public QTableView {
     Q_OBJECT
     // Settable from a Qt Designer layout as dynamic properties.
@@ -42,10 +44,14 @@ public:
     void SetColWidths(const QStringList& widths);
     int ColWidth(int col) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ApplyColWidths();
 
     StringGridModel* const model_;
+    QAbstractButton* corner_ = nullptr;
     int defaultColWidth_ = 64;
     std::vector<int> colWidths_;
 };

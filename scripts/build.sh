@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the program, the tests and the benchmarks in build/.
+# Builds the program and the tests in build/ with the default preset (RelWithDebInfo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-"scripts/install-deps.sh"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default -j "$(nproc)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in build-fuzz/ with clang (AddressSanitizer and
+# Builds the libFuzzer targets in build-fuzz/ with clang (the fuzz preset: AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs each from its seed corpus in tests/fuzz/corpus/ for
 # FUZZ_SECONDS seconds (30 by default), the targets side by side. Any crash, oracle failure,
 # sanitizer report or leak fails the run; the input that caused it is saved in build-fuzz/.
@@ -11,9 +11,10 @@ scripts/install-deps.sh clang libclang-rt-14-dev
 seconds=${FUZZ_SECONDS:-30}
 targets=(strtoint text_field)
 
-[ -f build-fuzz/CMakeCache.txt ] ||
-    cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$(nproc)"
+# Configured afresh each run: the fuzz build is small, and an older build-fuzz/ may hold another
+# project's cache.
+cmake --preset fuzz --fresh
+cmake --build --preset fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -25,9 +26,9 @@ for target in "${targets[@]}"; do
     mkdir -p "$scratch/$target"
     rm -f "build-fuzz/$target.log" build-fuzz/"$target"-crash-* build-fuzz/"$target"-leak-* \
         build-fuzz/"$target"-timeout-* build-fuzz/"$target"-oom-*
-    "build-fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/$target-" "$scratch/$target" "tests/fuzz/corpus/$target" \
-        >"build-fuzz/$target.log" 2>&1 &
+    "build-fuzz/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+        "$scratch/$target" "tests/fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
 

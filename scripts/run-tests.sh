@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Builds everything and runs the whole test suite. Extra arguments go to ctest, e.g. -L window
+# for the window tests alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --tests
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --preset default -j "$(nproc)" "$@"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,19 @@ TEST(ButtonClick, EveryInputRouteRunsOnClick) {
     } routes[] = {
         {"mouse", [](TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }, 1},
         {"space key", [](TButton* button) { QTest::keyClick(button, Qt::Key_Space); }, 1},
+        {"return key", [](TButton* button) { QTest::keyClick(button, Qt::Key_Return); }, 1},
+        {"keypad enter",
+         [](TButton* button) { QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier); }, 1},
+        {"return held down",
+         [](TButton* button) {
+             QTest::keyPress(button, Qt::Key_Return);
+             for (int repeat = 0; repeat < 3; ++repeat) {
+                 QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+                 QApplication::sendEvent(button, &again);
+             }
+             QTest::keyRelease(button, Qt::Key_Return);
+         },
+         1},
         {"press released off the button",
          [](TButton* button) {
              QTest::mousePress(button, Qt::LeftButton);

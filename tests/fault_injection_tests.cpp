@@ -56,7 +56,8 @@ TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
 
 TEST_F(WindowTest, ListingThatRunsOutOfRoomLeavesEveryNodeOfTheStack) {
     for (int i = 0; i < 6; ++i)
-        Add("f" + std::to_string(i), "m", std::to_string(i), std::to_string(i * 10));
+        Add(std::string("f").append(std::to_string(i)), "m", std::to_string(i),
+            std::to_string(i * 10));
     const auto nodes = NodesOf(st);
     // The listing's fourth new node cannot be had: three rows are written, then it stops.
     node_allocations_until_failure = 3;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -403,6 +404,7 @@ TEST_P(RandomSession, WindowFollowsTheModelAfterEveryStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Values(1u, 2u, 3u),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 } // namespace

@@ -15,20 +15,21 @@ namespace {
 std::size_t live_allocations = 0;
 }
 
-void* operator new(std::size_t size) {
+// Out of line: inlined, g++ 12 sees malloc and free beside new and delete and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) {
         ++live_allocations;
         return p;
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     if (p) {
         --live_allocations;
         std::free(p);
     }
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
 
@@ -47,7 +48,7 @@ monitor make_monitor(const std::string& firma, const std::string& marka, std::in
 stack stack_of_prices(const std::vector<std::int32_t>& prices) {
     stack s;
     for (std::int32_t price : prices)
-        s.push(make_monitor("f" + std::to_string(price), "m", 0, price));
+        s.push(make_monitor(std::string("f").append(std::to_string(price)), "m", 0, price));
     return s;
 }
 
@@ -137,7 +138,7 @@ TEST_P(StackFind, ReturnsNearestMatchFromTheTopElseTheBottom) {
     const FindCase& c = GetParam();
     stack s;
     for (std::size_t i = 0; i < c.prices.size(); ++i)
-        s.push(make_monitor("r" + std::to_string(i), "m", 0, c.prices[i]));
+        s.push(make_monitor(std::string("r").append(std::to_string(i)), "m", 0, c.prices[i]));
     auto found = s.find(c.key);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->zena, c.found_zena);

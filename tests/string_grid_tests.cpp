@@ -1,6 +1,8 @@
 #include "TEdit.h"
 #include "TStringGrid.h"
+#include "drawn_text.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
@@ -122,6 +124,43 @@ TEST(StringGridHeadings, RowZeroAndColumnZeroAreTheHeaders) {
     EXPECT_EQ(rows->model()->headerData(0, Qt::Vertical).toString(), "1");
     EXPECT_EQ(rows->model()->headerData(1, Qt::Vertical).toString(), "2");
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), "ACME");
+}
+
+TEST(StringGridHeadings, FixedCellsShowTheirTextAsItStands) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    grid->setGeometry(0, 0, 441, 321);
+    grid->SetColCount(2);
+    grid->SetRowCount(2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QHeaderView* columns = grid->horizontalHeader();
+    QHeaderView* rows = grid->verticalHeader();
+    auto* corner = grid->findChild<QAbstractButton*>();
+    ASSERT_NE(corner, nullptr);
+    const struct {
+        const char* cell;
+        int col, row;
+        QWidget* shownOn;
+        QRect area; // with the lines on its right and bottom
+    } fixedCells[] = {
+        {"(0, 0)", 0, 0, corner, corner->rect()},
+        {"(1, 0)", 1, 0, columns->viewport(),
+         QRect(0, 0, columns->sectionSize(0), columns->height())},
+        {"(0, 1)", 0, 1, rows->viewport(), QRect(0, 0, rows->width(), rows->sectionSize(0))},
+    };
+    for (const char* text : markupTexts) {
+        for (const auto& fixed : fixedCells) {
+            SCOPED_TRACE(std::string(text) + " in " + fixed.cell);
+            grid->SetCells(fixed.col, fixed.row, text);
+            QCoreApplication::processEvents();
+            const QRect inside = fixed.area.adjusted(0, 0, -1, -1);
+            EXPECT_TRUE(SamePixels(Drawn(fixed.shownOn, inside),
+                                   PlainCell(inside.size(), grid->font(), QString::fromUtf8(text),
+                                             grid->palette().color(QPalette::Button),
+                                             grid->palette().color(QPalette::ButtonText))));
+        }
+    }
 }
 
 TEST(StringGridCells, WritesReachTheViewInOneQueuedFlush) {

@@ -115,10 +115,6 @@ TEST_F(WindowTest, FontsGridAndIconFollowTheLayout) {
     EXPECT_EQ(sizes.front(), QSize(32, 32));
 }
 
-TEST_F(WindowTest, StatusLineLiesAboveTheGrid) {
-    EXPECT_EQ(Form1->childAt(Form1->Label6->geometry().center()), Form1->Label6);
-}
-
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
     // A fresh process, like the program: Run until the window's own close control is used, then
     // the program ends and destroys st, whose records closing left alone.

@@ -2,9 +2,12 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
-int main() {
+// Names the .desktop file, the icon and the AppStream metainfo alike.
+constexpr char applicationId[] = "io.github.monitorstack.MonitorStack";
+
+int main(int argc, char** argv) {
     try {
-        Application->Initialize();
+        Application->Initialize(argc, argv, applicationId);
         Application->CreateForm<TForm1>(&Form1);
         Application->Run();
     } catch (Exception& exception) {

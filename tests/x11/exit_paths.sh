@@ -151,9 +151,6 @@ run_case() {
 }
 
 unset QT_QPA_PLATFORM # the desktop's own choice; the suite's other tests set offscreen
-# libxkbcommon-x11, which Qt's X11 plugin loads, passes strndup a name with no terminator inside
-# its length: valid C, but a report under AddressSanitizer's strict string checks.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 runtime=$(mktemp -d) # Qt wants a private runtime folder
 export XDG_RUNTIME_DIR=$runtime
 log=$(mktemp)

@@ -8,6 +8,13 @@
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   xvfb_stop               ends the window manager and the server
 
+# Under AddressSanitizer: libxkbcommon-x11 copies the X server's atom names with strndup of their
+# exact length (they carry no NUL), which strict_string_checks reports though nothing past the
+# reply is read. Later flags override earlier ones.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
+
 xvfb_start() {
     local ready
     ready=$(mktemp)
@@ -82,8 +89,9 @@ vacant_display() {
 }
 
 xvfb_stop() {
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    # wait reports the signal that ended them; under set -e that must not end the caller.
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && { wait "$WM_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && { wait "$XVFB_PID" 2>/dev/null || true; }
     WM_PID= XVFB_PID=
     return 0
 }

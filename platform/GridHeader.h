@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QHeaderView>
+
+// The grid's fixed row or column: every section a fixed cell with lines round it, and the
+// grid's window colour beyond the last section.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
