@@ -123,13 +123,14 @@ wait_for_exit() {
 
 # A terminal's program gets the default action for SIGINT; a background job here would ignore it.
 start_program() {
-    env --default-signal=INT,QUIT "$@" "$program" >"$log" 2>&1 &
+    env --default-signal=INT,QUIT "$@" "$program" >>"$log" 2>&1 &
     pid=$!
 }
 
 run_case() {
     local state=$1 ending=$2
     burst= status="not run"
+    : >"$log"
     case $state in
     no_display)
         start_program -u DISPLAY -u WAYLAND_DISPLAY
@@ -138,11 +139,17 @@ run_case() {
         start_program -u WAYLAND_DISPLAY DISPLAY="$(vacant_display)"
         ;;
     *)
-        xvfb_start && wm_start || return 1
+        xvfb_start && wm_start || { xvfb_stop; return 1; }
         start_program -u WAYLAND_DISPLAY
         window=$(wait_for_window Form1)
         [ -n "$window" ] || echo "no main window" >>"$log"
-        [ -n "$window" ] && "state_$state" && "end_$ending"
+        # Typed keys go where the X focus is, which openbox may not have moved to it yet.
+        if [ -n "$window" ] && timeout 10 xdotool windowactivate --sync "$window" &&
+            "state_$state"; then
+            "end_$ending"
+        else
+            echo "(the program did not reach the state $state)" >>"$log"
+        fi
         ;;
     esac
     wait_for_exit 2>/dev/null # keeps the shell's own note of a signal ("Aborted") out
@@ -161,9 +168,13 @@ while read -r state ending expected message; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$state $ending" && continue
     run_case "$state" "$ending"
     verdict=ok
-    [ "$status" = "$expected" ] || verdict="FAILED: status $status, expected $expected"
-    grep -qE "$heap_report" "$log" && verdict="FAILED: heap or sanitizer report"
-    [ -n "$message" ] && ! grep -qE "$message" "$log" && verdict="FAILED: no \"$message\""
+    if grep -qE "$heap_report" "$log"; then
+        verdict="FAILED: heap or sanitizer report"
+    elif [ "$status" != "$expected" ]; then
+        verdict="FAILED: status $status, expected $expected"
+    elif [ -n "$message" ] && ! grep -qE "$message" "$log"; then
+        verdict="FAILED: no \"$message\""
+    fi
     printf '%-16s %-17s %s\n' "$state" "$ending" "$verdict"
     if [ "$verdict" != ok ]; then
         failed=1
