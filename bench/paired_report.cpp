@@ -18,8 +18,8 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single)
-                medians[run.run_name.str()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+                medians[run.run_name.str()] = run.GetAdjustedRealTime() /
+                                              benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
     }
 
@@ -39,42 +39,52 @@ std::string Duration(double ns) {
 
 } // namespace
 
-int RunPaired(int argc, char** argv, const std::vector<Pair>& pairs) {
+bool ReportBound(const char* what, double figure, const char* unit, double bound, bool at_least) {
+    const bool holds = at_least ? figure >= bound : figure <= bound;
+    std::printf("%-52s %10.2f%-3s %s %8.2f%-3s %s\n", what, figure, unit,
+                at_least ? ">=" : "<=", bound, unit, holds ? "holds" : "MISSED");
+    return holds;
+}
+
+int RunPaired(int argc, char** argv, const std::vector<Pair>& pairs,
+              const std::vector<Limit>& limits) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const auto median = [&reporter](const std::string& name) {
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? -1.0 : found->second;
+    };
 
-    bool printed_heading = false;
     int compared = 0;
     int held = 0;
+    std::printf("\n%-52s %13s    %11s\n", "median real times", "figure", "bound");
     for (const Pair& pair : pairs) {
-        const auto num = reporter.medians.find(pair.numerator);
-        const auto den = reporter.medians.find(pair.denominator);
-        if (num == reporter.medians.end() || den == reporter.medians.end())
+        const double num = median(pair.numerator);
+        const double den = median(pair.denominator);
+        if (num < 0 || den < 0)
             continue;
-        if (!printed_heading) {
-            std::printf("\n%-44s %12s %12s %8s %8s\n", "ratio (median real time)", "numerator",
-                        "denominator", "ratio", "bound");
-            printed_heading = true;
-        }
-        const double ratio = num->second / den->second;
-        std::printf("%-44s %12s %12s %7.2fx", pair.what.c_str(), Duration(num->second).c_str(),
-                    Duration(den->second).c_str(), ratio);
+        const double ratio = num / den;
         if (pair.bound > 0) {
-            const bool holds = pair.at_least ? ratio >= pair.bound : ratio <= pair.bound;
             ++compared;
-            held += holds ? 1 : 0;
-            std::printf(" %s%5.2fx  %s", pair.at_least ? ">=" : "<=", pair.bound,
-                        holds ? "holds" : "MISSED");
+            held += ReportBound(pair.what.c_str(), ratio, "x", pair.bound, pair.at_least);
+        } else {
+            std::printf("%-52s %10.2f%-3s\n", pair.what.c_str(), ratio, "x");
         }
-        std::printf("\n");
-        std::printf("    %s / %s\n", pair.numerator.c_str(), pair.denominator.c_str());
+        std::printf("    %s %s / %s %s\n", pair.numerator.c_str(), Duration(num).c_str(),
+                    pair.denominator.c_str(), Duration(den).c_str());
     }
-    if (compared > 0)
-        std::printf("%d of %d bounds hold\n", held, compared);
+    for (const Limit& limit : limits) {
+        const double ns = median(limit.benchmark);
+        if (ns < 0)
+            continue;
+        ++compared;
+        held += ReportBound(limit.what.c_str(), ns / 1e6, "ms", limit.bound_ms, false);
+    }
+    std::printf("%d of %d bounds hold\n", held, compared);
     std::fflush(stdout);
-    return 0;
+    return held == compared ? 0 : 1;
 }

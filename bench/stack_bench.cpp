@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
     return RunPaired(argc, argv,
                      {
                          {"push + pop: stack / forward_list", "PushPopStack/1000",
-                          "PushPopForwardList/1000", 1.5},
+                          "PushPopForwardList/1000", 1.15},
                          {"find missing, 1,000: stack / forward_list", "FindStack/1000",
                           "FindForwardList/1000", 1.25},
                          {"find missing, 100,000: stack / forward_list", "FindStack/100000",
-                          "FindForwardList/100000", 1.25},
+                          "FindForwardList/100000", 1.05},
                      });
 }

@@ -38,7 +38,9 @@ void WaitUntilExposed(QWidget* widget) {
     }
 }
 
-QSize WindowSize() { return Form1->size(); }
+QSize WindowSize() {
+    return Form1->size();
+}
 
 monitor MonitorRecord(int i) {
     static const char* const makers[] = {"Samsung", "LG", "Sony", "Philips", "ViewSonic"};

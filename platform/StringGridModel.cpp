@@ -1,27 +1,7 @@
 #include "StringGridModel.h"
 
-#include "QtText.h"
-
-#include <algorithm>
-
-StringGridModel::StringGridModel(QObject* parent)
-    : QAbstractTableModel(parent), cells_(static_cast<std::size_t>(cols_) * rows_) {
-}
-
-const AnsiString& StringGridModel::Cell(int col, int row) const {
-    static const AnsiString outside;
-    return Contains(col, row) ? cells_[IndexOf(col, row)] : outside;
-}
-
-void StringGridModel::SetCell(int col, int row, const AnsiString& text) {
-    if (!Contains(col, row)) {
-        return;
-    }
-    cells_[IndexOf(col, row)] = text;
-    if (!flushPending_) {
-        flushPending_ = true;
-        QMetaObject::invokeMethod(this, &StringGridModel::Flush, Qt::QueuedConnection);
-    }
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
+    cells_.Resize(static_cast<std::size_t>(cols_) * rows_);
 }
 
 void StringGridModel::SetGridRowCount(int rows) {
@@ -33,12 +13,12 @@ void StringGridModel::SetGridRowCount(int rows) {
     const auto newSize = static_cast<std::size_t>(cols_) * rows;
     if (rows > rows_) {
         beginInsertRows(QModelIndex(), rows_ - 1, rows - 2);
-        cells_.resize(newSize);
+        cells_.Resize(newSize);
         rows_ = rows;
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows - 1, rows_ - 2);
-        cells_.resize(newSize);
+        cells_.Resize(newSize);
         rows_ = rows;
         endRemoveRows();
     }
@@ -49,11 +29,13 @@ void StringGridModel::SetGridColCount(int cols) {
     if (cols == cols_) {
         return;
     }
-    std::vector<AnsiString> resized(static_cast<std::size_t>(cols) * rows_);
+    GridCells resized;
+    resized.Resize(static_cast<std::size_t>(cols) * rows_);
     const int kept = std::min(cols, cols_);
     for (int row = 0; row < rows_; ++row) {
-        const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(IndexOf(0, row));
-        std::move(from, from + kept, resized.begin() + static_cast<std::ptrdiff_t>(row) * cols);
+        for (int col = 0; col < kept; ++col) {
+            resized[static_cast<std::size_t>(row) * cols + col].Swap(cells_[IndexOf(col, row)]);
+        }
     }
     // Grid column c is model column c - 1.
     if (cols > cols_) {
@@ -77,6 +59,12 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : cols_ - 1;
 }
 
+namespace {
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) {
         return QVariant();
@@ -91,26 +79,27 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1));
 }
 
-bool StringGridModel::Contains(int col, int row) const {
-    return col >= 0 && col < cols_ && row >= 0 && row < rows_;
+void StringGridModel::ScheduleFlush() {
+    flushPending_ = true;
+    QMetaObject::invokeMethod(this, &StringGridModel::Flush, Qt::QueuedConnection);
 }
 
-std::size_t StringGridModel::IndexOf(int col, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-           static_cast<std::size_t>(col);
-}
-
+// Tells the views of what was written since the last flush and is still in the grid: every
+// item of the rows written, and a header only when one of its cells was written.
 void StringGridModel::Flush() {
     flushPending_ = false;
-    const int lastRow = rowCount() - 1;
-    const int lastColumn = columnCount() - 1;
-    if (lastRow >= 0 && lastColumn >= 0) {
-        emit dataChanged(index(0, 0), index(lastRow, lastColumn), {Qt::DisplayRole});
+    const Written w = written_;
+    const int lastRow = std::min(w.lastRow, rows_ - 1);
+    const int firstItemRow = std::max(w.firstRow, 1);
+    const int lastItemCol = cols_ - 1;
+    if (firstItemRow <= lastRow && lastItemCol >= 1) {
+        emit dataChanged(index(firstItemRow - 1, 0), index(lastRow - 1, lastItemCol - 1),
+                         {Qt::DisplayRole});
     }
-    if (lastColumn >= 0) {
-        emit headerDataChanged(Qt::Horizontal, 0, lastColumn);
+    if (w.headingRow && lastItemCol >= 1) {
+        emit headerDataChanged(Qt::Horizontal, 0, lastItemCol - 1);
     }
-    if (lastRow >= 0) {
-        emit headerDataChanged(Qt::Vertical, 0, lastRow);
+    if (w.headingCol && firstItemRow <= lastRow) {
+        emit headerDataChanged(Qt::Vertical, firstItemRow - 1, lastRow - 1);
     }
 }

@@ -52,10 +52,10 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 AnsiString TStringGrid::Cells(int col, int row) const {
-    return model_->Cell(col, row);
+    return AnsiString(model_->Cell(col, row));
 }
 
-void TStringGrid::SetCells(int col, int row, const AnsiString& text) {
+void TStringGrid::SetCells(int col, int row, std::string_view text) {
     model_->SetCell(col, row, text);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <string_view>
 #include <vector>
 
 class QAbstractButton;
@@ -26,7 +27,7 @@ public:
 
     // Reads outside the grid give ""; writes outside it are ignored.
     AnsiString Cells(int col, int row) const;
-    void SetCells(int col, int row, const AnsiString& text);
+    void SetCells(int col, int row, std::string_view text);
 
     // Never below 1: row 0 is the heading row.
     int RowCount() const;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "monitor.h"
+
 #include <cstdint>
 #include <utility>
 
-struct node_cell;
+struct node;
 
 // Shared owner of a heap node. Stacks and returned copies that reach a node share it; the node is
 // released when the last owner lets go. The count is not atomic: stacks live on one thread.
@@ -11,60 +13,96 @@ class node_ptr {
 public:
     node_ptr() = default;
     node_ptr(const node_ptr& other) noexcept;
-    node_ptr(node_ptr&& other) noexcept : cell_(std::exchange(other.cell_, nullptr)) {}
+    node_ptr(node_ptr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
     node_ptr& operator=(node_ptr other) noexcept;
     ~node_ptr();
 
-    // Takes the one reference of a freshly made cell.
-    static node_ptr adopt(node_cell* cell) noexcept;
+    // Takes the one reference of a freshly made heap node.
+    static node_ptr adopt(node* fresh) noexcept;
 
-    struct node* get() const noexcept;
-    struct node* operator->() const noexcept { return get(); }
-    struct node& operator*() const noexcept { return *get(); }
-    explicit operator bool() const noexcept { return cell_ != nullptr; }
+    node* get() const noexcept { return node_; }
+    node* operator->() const noexcept { return node_; }
+    node& operator*() const noexcept { return *node_; }
+    explicit operator bool() const noexcept { return node_ != nullptr; }
     friend bool operator==(const node_ptr& a, const node_ptr& b) noexcept {
-        return a.cell_ == b.cell_;
+        return a.node_ == b.node_;
     }
 
+    // Moves to the node below: *this = (*this)->next. When *this was the only owner, the link
+    // is handed over as it is and the node released, with no count touched.
+    void step_down() noexcept;
+
 private:
-    static void release(node_cell* cell) noexcept;
-    node_cell* cell_ = nullptr;
+    static void release(node* n) noexcept;
+    node* node_ = nullptr;
 };
 
-// A monitor record linked to the node below it; the bottom node's next is empty.
-struct node {
-    char firma[10];
-    char marka[10];
-    std::int32_t chastota;
-    std::int32_t zena;
+// The number of owners of a heap node. It belongs to the node it is in: a copy of a node starts
+// with none, so a node returned by value carries no count.
+class owner_count {
+public:
+    owner_count() = default;
+    owner_count(const owner_count&) noexcept {}
+    owner_count& operator=(const owner_count&) noexcept { return *this; }
+
+private:
+    friend class node_ptr;
+    std::uint32_t owners_ = 0;
+};
+
+// A monitor record linked to the node below it; the bottom node's next is empty. The owner
+// count of a heap node sits in the padding between zena and next, so a node is 40 bytes.
+struct node : monitor {
+    node() = default;
+    node(const monitor& record, const node_ptr& below) noexcept : monitor(record), next(below) {}
+    node(const monitor& record, node_ptr&& below) noexcept
+        : monitor(record), next(std::move(below)) {}
+
+private:
+    friend class node_ptr;
+    owner_count count_;
+
+public:
     node_ptr next;
 };
 
-// What the heap holds for one node: the node and the number of its owners.
-struct node_cell {
-    node value;
-    std::uint32_t owners;
-};
+static_assert(sizeof(node) == sizeof(monitor) + sizeof(owner_count) + sizeof(node_ptr),
+              "the owner count must fill the padding before next");
 
-inline node_ptr::node_ptr(const node_ptr& other) noexcept : cell_(other.cell_) {
-    if (cell_)
-        ++cell_->owners;
+// What the heap holds for one node: the node itself, its count included.
+using node_cell = node;
+
+inline node_ptr::node_ptr(const node_ptr& other) noexcept : node_(other.node_) {
+    if (node_)
+        ++node_->count_.owners_;
 }
 
 inline node_ptr& node_ptr::operator=(node_ptr other) noexcept {
-    std::swap(cell_, other.cell_);
+    std::swap(node_, other.node_);
     return *this;
 }
 
 inline node_ptr::~node_ptr() {
-    if (cell_ && --cell_->owners == 0)
-        release(cell_);
+    if (node_ && --node_->count_.owners_ == 0)
+        release(node_);
 }
 
-inline node_ptr node_ptr::adopt(node_cell* cell) noexcept {
+inline node_ptr node_ptr::adopt(node* fresh) noexcept {
+    fresh->count_.owners_ = 1;
     node_ptr p;
-    p.cell_ = cell;
+    p.node_ = fresh;
     return p;
 }
 
-inline node* node_ptr::get() const noexcept { return cell_ ? &cell_->value : nullptr; }
+inline void node_ptr::step_down() noexcept {
+    node* const n = node_;
+    if (n->count_.owners_ == 1) {
+        node_ = std::exchange(n->next.node_, nullptr);
+        delete n;
+    } else {
+        --n->count_.owners_;
+        node_ = n->next.node_;
+        if (node_)
+            ++node_->count_.owners_;
+    }
+}

@@ -3,7 +3,9 @@
 #include <cstring>
 
 namespace {
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool is_continuation_byte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 } // namespace
 
 void copy_text_field(char (&field)[10], std::string_view text) noexcept {
@@ -15,6 +17,6 @@ void copy_text_field(char (&field)[10], std::string_view text) noexcept {
         while (length > 0 && is_continuation_byte(text[length]))
             --length;
     }
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
+    std::memmove(field, text.data(), length);
+    std::memset(field + length, '\0', sizeof field - length);
 }

@@ -223,6 +223,25 @@ TEST(StackOwnership, NodesAreFreedWhenNothingReachesThem) {
     EXPECT_EQ(live_allocations, before);
 }
 
+// The owner count sits inside the node, so copying or assigning a node must leave it behind:
+// here a record written over a shared heap node from a copy taken while it had one owner.
+TEST(StackOwnership, NodeCopiesCarryNoOwnerCount) {
+    const std::size_t before = live_allocations;
+    {
+        stack s = stack_of_prices({1, 2});
+        const node taken_alone = *s.top();
+        {
+            stack sharer = s;
+            *sharer.head = taken_alone;
+        }
+        EXPECT_EQ(live_allocations - before, 2u) << "s still reaches both nodes";
+        EXPECT_EQ(s.pop()->zena, 2);
+        EXPECT_EQ(s.pop()->zena, 1);
+        EXPECT_EQ(live_allocations - before, 1u) << "taken_alone still reaches the bottom node";
+    }
+    EXPECT_EQ(live_allocations, before);
+}
+
 TEST(StackOwnership, DestroyingOneStackKeepsSharedNodesForTheOther) {
     const std::size_t before = live_allocations;
     stack kept = stack_of_prices({10, 20});

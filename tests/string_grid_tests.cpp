@@ -1,3 +1,4 @@
+#include "GridCells.h"
 #include "TEdit.h"
 #include "TStringGrid.h"
 #include "drawn_text.h"
@@ -102,6 +103,40 @@ TEST(StringGridCells, ShrinkingThenGrowingColumnsGivesBlankColumns) {
             EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
         }
     }
+}
+
+// The cells live in fixed chunks, and text longer than a cell holds in place lives on the heap:
+// rows that straddle a chunk's edge, and long texts there, must survive growing one row at a
+// time, shrinking across an edge, and growing again.
+TEST(StringGridStorage, CellsAcrossChunkEdgesKeepTheirTextAndComeBackBlank) {
+    constexpr int cols = 5; // chunk edges then fall inside rows
+    const int rowsPerChunk = static_cast<int>(GridCells::cellsPerChunk) / cols;
+    const auto text = [](int col, int row) {
+        AnsiString t = Label(col, row);
+        if ((col + row) % 3 == 0)
+            t += " is longer than fits in place";
+        return t;
+    };
+    TStringGrid grid;
+    grid.SetColCount(cols);
+    const int rows = 3 * rowsPerChunk + 2;
+    for (int row = 1; row < rows; ++row) {
+        grid.SetRowCount(row + 1);
+        for (int col = 0; col < cols; ++col)
+            grid.SetCells(col, row, text(col, row));
+    }
+    const int kept = rowsPerChunk + 1; // ends inside the second chunk
+    grid.SetRowCount(kept);
+    grid.SetRowCount(rows);
+    for (int row = 1; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            ASSERT_EQ(grid.Cells(col, row), row < kept ? text(col, row) : "")
+                << "cell " << Label(col, row);
+        }
+    }
+    grid.SetColCount(cols - 1); // every cell moves to a new place
+    for (int row = 1; row < kept; ++row)
+        ASSERT_EQ(grid.Cells(cols - 2, row), text(cols - 2, row)) << "row " << row;
 }
 
 TEST(StringGridHeadings, RowZeroAndColumnZeroAreTheHeaders) {

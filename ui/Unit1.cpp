@@ -37,7 +37,8 @@ void TForm1::FormCreate() {
 void ShowStack(stack s) {
     stack reversed;
     TStringGrid* grid = Form1->StringGrid1;
-    for (int r = 1; r < grid->RowCount(); ++r)
+    const int rows = grid->RowCount(); // blanking leaves it as it is
+    for (int r = 1; r < rows; ++r)
         for (int c = 1; c <= 4; ++c)
             grid->SetCells(c, r, "");
 
@@ -48,14 +49,14 @@ void ShowStack(stack s) {
     Form1->Label6->SetText(" ");
     for (int b = 1; !s.empty(); ++b) {
         const node taken = *s.pop();
-        reversed.push(record_of(taken));
+        reversed.push(taken);
         grid->SetCells(1, b, taken.firma);
         grid->SetCells(2, b, taken.marka);
         grid->SetCells(3, b, IntToStr(taken.chastota));
         grid->SetCells(4, b, IntToStr(taken.zena));
     }
     while (!reversed.empty())
-        s.push(record_of(*reversed.pop()));
+        s.push(*reversed.pop());
 }
 
 void TForm1::Button1Click() {

@@ -1,0 +1,108 @@
+// Grows the window to a million records and reports what growing costs: the slowest single
+// row-count step, made as Add makes it, and the peak resident memory per record held.
+//
+//   growth_bench [records]
+//
+// Each step grows the grid by one row and pushes one record onto st, Add's two changes to the
+// window's state, with the relist that would walk the whole stack on every step left out. The
+// last record comes from a real click on Add, so its listing is the program's own.
+#include "heap_in_use.h"
+#include "paired_report.h"
+#include "window_setup.h"
+
+#include "Conversions.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A line of /proc/self/status, such as VmHWM, in kB.
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+constexpr int earlyRows = 100'000; // no step below this many rows may take over 1 ms
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int records = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+    if (records <= 1) {
+        std::fprintf(stderr, "usage: %s [records, at least 2]\n", argv[0]);
+        return 2;
+    }
+    OpenMainWindow();
+    QApplication::processEvents();
+    const long peak_before = StatusKb("VmHWM");
+    const long resident_before = StatusKb("VmRSS");
+    const std::size_t heap_before = HeapInUse();
+    TStringGrid* grid = Form1->StringGrid1;
+
+    double slowest_ms = 0;
+    int slowest_at = 0;
+    int early_over_1ms = 0;
+    int over_1ms = 0;
+    for (int i = 0; i < records - 1; ++i) {
+        const auto start = Clock::now();
+        grid->SetRowCount(grid->RowCount() + 1);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        st.push(MonitorRecord(i));
+        if (ms > slowest_ms) {
+            slowest_ms = ms;
+            slowest_at = grid->RowCount();
+        }
+        over_1ms += ms > 1.0;
+        early_over_1ms += ms > 1.0 && grid->RowCount() < earlyRows;
+        // Now and then the view catches up with the rows, as it does between clicks.
+        if (i % 4096 == 0)
+            QApplication::processEvents();
+    }
+    const monitor last = MonitorRecord(records - 1);
+    Form1->Edit1->SetText(last.firma);
+    Form1->Edit2->SetText(last.marka);
+    Form1->Edit3->SetText(IntToStr(last.chastota));
+    Form1->Edit4->SetText(IntToStr(last.zena));
+    Form1->Button1->click();
+    QApplication::processEvents();
+
+    const long peak_after = StatusKb("VmHWM");
+    const std::size_t heap_after = HeapInUse();
+    if (grid->Cells(4, 1) != IntToStr(last.zena) || grid->RowCount() != records + 2) {
+        std::fprintf(stderr, "the grid does not list the records\n");
+        return 1;
+    }
+    const double n = records;
+    std::printf("records held: %d; a node is %zu bytes\n", records, sizeof(node_cell));
+    std::printf("row-count steps over 1 ms: %d, %d of them below %d rows\n", over_1ms,
+                early_over_1ms, earlyRows);
+    std::printf("slowest row-count step at %d rows\n", slowest_at);
+    std::printf("heap in use per record: %.1f bytes\n",
+                (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / n);
+    // Clear gives back the nodes and the grid's cell chunks; what stays is malloc's to keep.
+    Form1->Button4->click();
+    QApplication::processEvents();
+    std::printf("after Clear: heap in use %.1f MB above the fresh window's, resident %.1f MB\n",
+                (static_cast<double>(HeapInUse()) - static_cast<double>(heap_before)) / 1e6,
+                (StatusKb("VmRSS") - resident_before) / 1e3);
+    bool held = true;
+    held &= ReportBound("slowest row-count step", slowest_ms, "ms", 20.0, false);
+    held &=
+        ReportBound("row-count steps over 1 ms below 100,000 rows", early_over_1ms, "", 0, false);
+    held &= ReportBound("peak resident set per record", (peak_after - peak_before) * 1024.0 / n,
+                        "B", 200.0, false);
+    return held ? 0 : 1;
+}
