@@ -1,12 +1,16 @@
 #include "TApplication.h"
 
+#include "DestroyedWindowWatch.h"
 #include "ErrorBox.h"
 #include "QtText.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -16,15 +20,47 @@ char programName[] = "monitor-stack";
 char* programArguments[] = {programName, nullptr};
 int programArgumentCount = 1;
 
-TApplication application;
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt reports a platform that cannot start, which almost always means no display, with qFatal,
+// which aborts. Its warnings before that name the display; its fatal text suggests reinstalling,
+// so a plain message replaces it. _Exit, as exit()'s destructors would meet a half-made
+// QApplication, and nothing else exists yet.
+void ExitWhenNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        qtMessageHandler(type, context, text);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) {
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY is not set)\n", programName);
+    } else {
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY=%s)\n", programName, display);
+    }
+    // With a platform chosen by hand, the plugin may be what is missing: Qt's text lists those
+    // there are.
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Routes Qt's messages through ExitWhenNoDisplay while it lives.
+struct NoDisplayExit {
+    NoDisplayExit() { qtMessageHandler = qInstallMessageHandler(ExitWhenNoDisplay); }
+    ~NoDisplayExit() { qInstallMessageHandler(qtMessageHandler); }
+    NoDisplayExit(const NoDisplayExit&) = delete;
+    NoDisplayExit& operator=(const NoDisplayExit&) = delete;
+};
 
 } // namespace
 
-TApplication* Application = &application;
+// Never destroyed, so nothing it holds is destroyed after Qt's own statics.
+TApplication* Application = new TApplication;
 
-TApplication::~TApplication() {
-    TearDown();
-}
+TApplication::TApplication() = default;
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     Initialize(programArgumentCount, programArguments, "");
@@ -33,6 +69,7 @@ void TApplication::Initialize() {
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
     if (QApplication::instance() == nullptr) {
+        const NoDisplayExit noDisplayExit;
         programArgumentCount = argc;
         qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
     }
@@ -42,12 +79,18 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Destroying widgets and the QApplication needs Qt's own statics, which die before this
-    // object does. The main thread's thread-local objects die before any static one, so the
-    // teardown at program end runs from one of them.
+    // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
+    // thread-local objects die before any static one, so the teardown at program end runs from
+    // one of them. An exit() from inside an event loop (Qt's own when it loses the display, even
+    // from the nested loop of a message box) leaves everything alone: the loop and the handler
+    // under it still use these objects.
     struct TearDownAtExit {
         TApplication* application;
-        ~TearDownAtExit() { application->TearDown(); }
+        ~TearDownAtExit() {
+            if (QThread::currentThread()->loopLevel() == 0) {
+                application->TearDown();
+            }
+        }
     };
     static thread_local const TearDownAtExit tearDown{this};
 }
@@ -57,7 +100,9 @@ void TApplication::Run() {
         return;
     }
     MainForm->show();
+    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(MainForm);
     QApplication::exec();
+    mainWindowWatch_.reset();
 }
 
 void TApplication::ShowException(const Exception* e) {
@@ -87,6 +132,7 @@ void TApplication::HandleException() {
 
 void TApplication::TearDown() {
     // Widgets must go while the QApplication still exists.
+    mainWindowWatch_.reset();
     MainForm = nullptr;
     while (!forms_.empty()) {
         forms_.pop_back();

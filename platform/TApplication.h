@@ -6,17 +6,21 @@
 #include <memory>
 #include <vector>
 
+class DestroyedWindowWatch;
 class QApplication;
 class TForm;
 
+// The one object is Application, which is never destroyed: at program end the forms and then the
+// QApplication are destroyed if no event loop is running, and left alone otherwise.
 class TApplication {
 public:
-    // Destroys the forms it owns, then the QApplication if it made it.
+    TApplication();
     ~TApplication();
 
     // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
     // -style...) out of the arguments. desktopFileName is the application id of the program's
-    // .desktop file, by which desktops match its windows to it.
+    // .desktop file, by which desktops match its windows to it. Without a display, ends the
+    // program with a message and status 1.
     void Initialize(int argc, char** argv, const char* desktopFileName);
     // The same with only a program name for arguments and no .desktop file.
     void Initialize();
@@ -25,7 +29,7 @@ public:
     // form created becomes MainForm.
     template <class Form> void CreateForm(Form** form);
 
-    // Shows MainForm and runs the event loop until MainForm closes.
+    // Shows MainForm and runs the event loop until MainForm closes or its window is destroyed.
     void Run();
 
     // Hands the exception to OnException if set, otherwise shows it in a modal error box.
@@ -43,6 +47,7 @@ private:
 
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
 };
 
 template <class Form> void TApplication::CreateForm(Form** form) {

@@ -4,7 +4,7 @@
 # MONITOR_STACK_SKIP_INSTALL=1 skips this step for those who manage their packages themselves.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev)
+packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev libxcb1-dev)
 # --tests adds what the checks on a private X server use.
 if [ "${1:-}" = --tests ]; then
     shift

@@ -5,6 +5,7 @@
 #include "TStringGrid.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 
@@ -144,6 +145,24 @@ TEST(ProgramEnd, ExitsCleanlyAfterRunningAForm) {
             std::exit(RunReturnsByItself() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ProgramEnd, ExitFromANestedLoopLeavesTheFormsAlone) {
+    // As Qt's exit(1) on losing the display with an error box open: the box lives on the stack
+    // of the handler that opened it, as a child of the form, so destroying the form then would
+    // free it a second time.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CreateProbeForm();
+            QTimer::singleShot(0, Application->MainForm, [] {
+                QWidget box(Application->MainForm);
+                QTimer::singleShot(0, [] { std::exit(3); });
+                QEventLoop().exec();
+            });
+            Application->Run();
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 #   xvfb_start [WxHxDEPTH]  starts Xvfb on a free display; exports DISPLAY, sets XVFB_PID
 #   wm_start                starts openbox on it; sets WM_PID
 #   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s)
+#   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
+#   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
+#   click_close_control WIN clicks the close button openbox draws on WIN's title bar
+#   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   xvfb_stop               ends the window manager and the server
 
 # Under AddressSanitizer: libxkbcommon-x11 copies the X server's atom names with strndup of their
@@ -42,6 +46,46 @@ wm_start() {
 
 wait_for_window() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+
+wait_for_windows() {
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -eq "$2" ] && return 0
+        sleep 0.05
+    done
+    echo "process $1 did not show $2 windows" >&2
+    return 1
+}
+
+wait_until_idle() {
+    local before after i
+    for ((i = 0; i < 300; ++i)); do
+        before=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 1
+        sleep 0.2
+        after=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 1
+        [ "$before" = "$after" ] && return 0
+    done
+    echo "process $1 stayed busy" >&2
+    return 1
+}
+
+click_close_control() {
+    local x y width title
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+    width=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+    # _NET_FRAME_EXTENTS is left, right, top, bottom; the buttons are squares at the title's right.
+    title=$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $5}')
+    xdotool mousemove $((x + width - title / 2)) $((y - title / 2)) click 1
+}
+
+vacant_display() {
+    local n
+    for ((n = 1000; n < 1100; ++n)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
+    done
+    return 1
 }
 
 xvfb_stop() {
