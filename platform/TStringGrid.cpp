@@ -55,10 +55,6 @@ AnsiString TStringGrid::Cells(int col, int row) const {
     return AnsiString(model_->Cell(col, row));
 }
 
-void TStringGrid::SetCells(int col, int row, std::string_view text) {
-    model_->SetCell(col, row, text);
-}
-
 int TStringGrid::RowCount() const {
     return model_->GridRowCount();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "StringGridModel.h"
 
 #include <QStringList>
 #include <QTableView>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class QAbstractButton;
-class StringGridModel;
 
 // A read-only grid of text cells addressed (column, row). Row 0 and column 0 are the fixed
 // heading row and column, shown as the view's headers. Every cell shows its text as it stands,
@@ -27,7 +27,7 @@ public:
 
     // Reads outside the grid give ""; writes outside it are ignored.
     AnsiString Cells(int col, int row) const;
-    void SetCells(int col, int row, std::string_view text);
+    void SetCells(int col, int row, std::string_view text) { model_->SetCell(col, row, text); }
 
     // Never below 1: row 0 is the heading row.
     int RowCount() const;
