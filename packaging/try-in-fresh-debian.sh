@@ -36,11 +36,11 @@ deb http://deb.debian.org/debian bookworm main
 deb http://deb.debian.org/debian bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
-cp "$deb" "$root/root/"
+cp "$deb" "$root/"
 mount -t proc proc "$root/proc"
 
 SECONDS=0
-chroot "$root" sh -c "apt-get update -q && cd /root &&
+chroot "$root" sh -c "apt-get update -q && cd / &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 ./$(basename "$deb")" >"$folder/install.log" 2>&1
 echo "apt-get install: ${SECONDS} s; $(grep -E 'newly installed' "$folder/install.log")"
 
