@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double n = records;
-    std::printf("records held: %d; a node is %zu bytes\n", records, sizeof(node_cell));
+    std::printf("records held: %d; a node is %zu bytes\n", records, sizeof(node));
     std::printf("row-count steps over 1 ms: %d, %d of them below %d rows\n", over_1ms,
                 early_over_1ms, earlyRows);
     std::printf("slowest row-count step at %d rows\n", slowest_at);

@@ -26,30 +26,12 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// What CreateForm does for the main window, then showing it until it is on screen. The form is
-// made directly, as TApplication keeps the forms it creates for the program's life.
-void StartWindow(benchmark::State& state) {
+// Makes a top-level widget with make() and shows it until it is on screen, timed; then deletes
+// it, untimed.
+template <class Make> void TimeUntilShown(benchmark::State& state, Make make) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto* form = new TForm1;
-        TForm1* const main = std::exchange(Form1, form);
-        form->FormCreate();
-        form->show();
-        WaitUntilExposed(form);
-        const auto end = Clock::now();
-        state.SetIterationTime(Seconds(start, end));
-        Form1 = main;
-        delete form;
-        QApplication::processEvents();
-    }
-}
-
-// An empty top-level widget of the window's size, made and shown the same way.
-void StartEmptyWidget(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        auto* widget = new QWidget;
-        widget->resize(WindowSize());
+        QWidget* widget = make();
         widget->show();
         WaitUntilExposed(widget);
         const auto end = Clock::now();
@@ -57,6 +39,27 @@ void StartEmptyWidget(benchmark::State& state) {
         delete widget;
         QApplication::processEvents();
     }
+}
+
+// What CreateForm does for the main window, then showing it until it is on screen. The form is
+// made directly, as TApplication keeps the forms it creates for the program's life.
+void StartWindow(benchmark::State& state) {
+    TimeUntilShown(state, [] {
+        auto* form = new TForm1;
+        TForm1* const main = std::exchange(Form1, form);
+        form->FormCreate();
+        Form1 = main;
+        return form;
+    });
+}
+
+// An empty top-level widget of the window's size, made and shown the same way.
+void StartEmptyWidget(benchmark::State& state) {
+    TimeUntilShown(state, [] {
+        auto* widget = new QWidget;
+        widget->resize(WindowSize());
+        return widget;
+    });
 }
 
 // One control of the main window: its kind, place, text and font.
@@ -96,8 +99,7 @@ void StartStockQtWindow(benchmark::State& state) {
     const std::vector<Control> controls = ControlsOf(*Form1);
     const QFont font = Form1->font();
     const QString title = Form1->windowTitle();
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    TimeUntilShown(state, [&] {
         auto* window = new QWidget;
         window->resize(WindowSize());
         window->setFont(font);
@@ -127,13 +129,8 @@ void StartStockQtWindow(benchmark::State& state) {
             w->setGeometry(c.geometry);
             w->setFont(c.font);
         }
-        window->show();
-        WaitUntilExposed(window);
-        const auto end = Clock::now();
-        state.SetIterationTime(Seconds(start, end));
-        delete window;
-        QApplication::processEvents();
-    }
+        return window;
+    });
 }
 
 } // namespace

@@ -69,9 +69,6 @@ public:
 static_assert(sizeof(node) == sizeof(monitor) + sizeof(owner_count) + sizeof(node_ptr),
               "the owner count must fill the padding before next");
 
-// What the heap holds for one node: the node itself, its count included.
-using node_cell = node;
-
 inline node_ptr::node_ptr(const node_ptr& other) noexcept : node_(other.node_) {
     if (node_)
         ++node_->count_.owners_;

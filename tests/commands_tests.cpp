@@ -171,7 +171,7 @@ TEST_F(WindowTest, ExitReleasesTheStackOnceAndLaterClicksDoNothing) {
     EXPECT_FALSE(Form1->isVisible());
     const auto freed = static_cast<long long>(held) - static_cast<long long>(HeapInUse());
     // Closing the window allocates a little of its own.
-    EXPECT_GE(freed, static_cast<long long>(records * sizeof(node_cell) * 99 / 100));
+    EXPECT_GE(freed, static_cast<long long>(records * sizeof(node) * 99 / 100));
 
     // Clicks still handled before the window is gone touch nothing.
     const Rows rows = DataRows();

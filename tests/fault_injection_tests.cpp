@@ -10,7 +10,7 @@ long node_allocations_until_failure = -1; // -1: never fail
 }
 
 void* operator new(std::size_t size) {
-    if (size == sizeof(node_cell) && node_allocations_until_failure >= 0 &&
+    if (size == sizeof(node) && node_allocations_until_failure >= 0 &&
         node_allocations_until_failure-- == 0)
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))

@@ -10,7 +10,7 @@ TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
     const std::size_t empty = HeapInUse();
     for (int i = 0; i < records; ++i)
         st.push(monitor{"f", "m", i, i});
-    if (HeapInUse() < empty + records * sizeof(node_cell))
+    if (HeapInUse() < empty + records * sizeof(node))
         GTEST_SKIP() << "the heap measure does not see this program's allocations (as under "
                         "valgrind, whose allocator replaces glibc's)";
     Form1->StringGrid1->SetRowCount(records + 2); // as after that many Adds
@@ -34,8 +34,8 @@ TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
 
     EXPECT_EQ(NodesOf(st).size(), static_cast<std::size_t>(records));
     EXPECT_EQ(Form1->StringGrid1->RowCount(), records + 2);
-    // One node leaked per cycle would be more than (cycles - 2) * sizeof(node_cell) bytes.
-    EXPECT_LT(grown, static_cast<long long>(cycles / 20 * sizeof(node_cell)))
+    // One node leaked per cycle would be more than (cycles - 2) * sizeof(node) bytes.
+    EXPECT_LT(grown, static_cast<long long>(cycles / 20 * sizeof(node)))
         << grown << " bytes more";
     EXPECT_TRUE(shown.empty());
 }
