@@ -1,15 +1,20 @@
 #pragma once
 
 #include "monitor.h"
+#include "node_blocks.h"
 #include "node_ptr.h"
 
 // A monitor record linked to the node below it; the bottom node's next is empty. The owner
-// count of a heap node sits in the padding between zena and next, so a node is 40 bytes.
+// count of a heap node sits in the padding between zena and next, so a node is 40 bytes. Heap
+// nodes are made in, and released to, node_blocks.
 struct node : monitor {
     node() = default;
     node(const monitor& record, const node_ptr& below) noexcept : monitor(record), next(below) {}
     node(const monitor& record, node_ptr&& below) noexcept
         : monitor(record), next(std::move(below)) {}
+
+    static void* operator new(std::size_t size) { return node_blocks::take(size); }
+    static void operator delete(void* block) noexcept { node_blocks::put_back(block); }
 
 private:
     friend node_ptr;

@@ -17,8 +17,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -32,9 +36,11 @@ TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
     Type(Form1->Edit2, "Trinitron");
     Type(Form1->Edit3, "100");
     Type(Form1->Edit4, "300");
-    // Armed as the handler starts, so only the handler's own allocations can fail.
+    // Armed as the handler starts, so only the handler's own allocations can fail; no kept
+    // block is left to take either.
     const std::function<void()> add = Form1->Button1->OnClick;
     Form1->Button1->OnClick = [&add] {
+        node_blocks::give_back();
         node_allocations_until_failure = 0;
         add();
     };
@@ -59,7 +65,9 @@ TEST_F(WindowTest, ListingThatRunsOutOfRoomLeavesEveryNodeOfTheStack) {
         Add(std::string("f").append(std::to_string(i)), "m", std::to_string(i),
             std::to_string(i * 10));
     const auto nodes = NodesOf(st);
-    // The listing's fourth new node cannot be had: three rows are written, then it stops.
+    // The listing's fourth new node cannot be had, with no kept block to take: three rows are
+    // written, then it stops.
+    node_blocks::give_back();
     node_allocations_until_failure = 3;
     EXPECT_THROW(ShowStack(st), std::bad_alloc);
     node_allocations_until_failure = -1;

@@ -13,7 +13,12 @@
 // Every allocation in this test program is counted, so a test can see nodes being made and freed.
 namespace {
 std::size_t live_allocations = 0;
+
+// Blocks from operator new not yet deleted, less those node_blocks keeps for the next pushes.
+std::size_t blocks_in_use() {
+    return live_allocations - node_blocks::kept();
 }
+} // namespace
 
 // Out of line: inlined, g++ 12 sees malloc and free beside new and delete and warns of a mismatch.
 [[gnu::noinline]] void* operator new(std::size_t size) {
@@ -206,27 +211,27 @@ TEST(Stack, PoppingACopyLeavesTheSourceAsBefore) {
 }
 
 TEST(StackOwnership, NodesAreFreedWhenNothingReachesThem) {
-    const std::size_t before = live_allocations;
+    const std::size_t before = blocks_in_use();
     {
         stack s = stack_of_prices({1, 2, 3});
-        EXPECT_EQ(live_allocations - before, 3u);
+        EXPECT_EQ(blocks_in_use() - before, 3u);
         stack copy = s;
         s.pop();
-        EXPECT_EQ(live_allocations - before, 3u) << "the copy still reaches the old top";
+        EXPECT_EQ(blocks_in_use() - before, 3u) << "the copy still reaches the old top";
         copy.pop();
-        EXPECT_EQ(live_allocations - before, 2u);
+        EXPECT_EQ(blocks_in_use() - before, 2u);
         auto kept = s.pop(); // its next keeps the bottom node alive
         s.pop();
         copy.clear();
-        EXPECT_EQ(live_allocations - before, 1u);
+        EXPECT_EQ(blocks_in_use() - before, 1u);
     }
-    EXPECT_EQ(live_allocations, before);
+    EXPECT_EQ(blocks_in_use(), before);
 }
 
 // The owner count sits inside the node, so copying or assigning a node must leave it behind:
 // here a record written over a shared heap node from a copy taken while it had one owner.
 TEST(StackOwnership, NodeCopiesCarryNoOwnerCount) {
-    const std::size_t before = live_allocations;
+    const std::size_t before = blocks_in_use();
     {
         stack s = stack_of_prices({1, 2});
         const node taken_alone = *s.top();
@@ -234,30 +239,30 @@ TEST(StackOwnership, NodeCopiesCarryNoOwnerCount) {
             stack sharer = s;
             *sharer.head = taken_alone;
         }
-        EXPECT_EQ(live_allocations - before, 2u) << "s still reaches both nodes";
+        EXPECT_EQ(blocks_in_use() - before, 2u) << "s still reaches both nodes";
         EXPECT_EQ(s.pop()->zena, 2);
         EXPECT_EQ(s.pop()->zena, 1);
-        EXPECT_EQ(live_allocations - before, 1u) << "taken_alone still reaches the bottom node";
+        EXPECT_EQ(blocks_in_use() - before, 1u) << "taken_alone still reaches the bottom node";
     }
-    EXPECT_EQ(live_allocations, before);
+    EXPECT_EQ(blocks_in_use(), before);
 }
 
 TEST(StackOwnership, DestroyingOneStackKeepsSharedNodesForTheOther) {
-    const std::size_t before = live_allocations;
+    const std::size_t before = blocks_in_use();
     stack kept = stack_of_prices({10, 20});
     {
         stack copy = kept;
         copy.push(make_monitor("only", "copy", 0, 30));
     }
-    EXPECT_EQ(live_allocations - before, 2u);
+    EXPECT_EQ(blocks_in_use() - before, 2u);
     EXPECT_EQ(kept.pop()->zena, 20);
     EXPECT_EQ(kept.pop()->zena, 10);
-    EXPECT_EQ(live_allocations, before);
+    EXPECT_EQ(blocks_in_use(), before);
 }
 
 TEST(StackOwnership, MillionNodeStackIsCopiedPoppedClearedAndReleased) {
     constexpr std::int32_t n = 1'000'000;
-    const std::size_t before = live_allocations;
+    const std::size_t before = blocks_in_use();
     {
         stack s;
         for (std::int32_t i = 0; i < n; ++i)
@@ -268,9 +273,43 @@ TEST(StackOwnership, MillionNodeStackIsCopiedPoppedClearedAndReleased) {
         EXPECT_EQ(s.find(0)->zena, 0);
         copy.clear();
         EXPECT_TRUE(copy.empty());
-        EXPECT_EQ(live_allocations - before, static_cast<std::size_t>(n));
+        EXPECT_EQ(blocks_in_use() - before, static_cast<std::size_t>(n));
         stack another = s; // released together with s, iteratively
     }
+    EXPECT_EQ(blocks_in_use(), before);
+}
+
+// A released node's block is the next push's; clearing a stack gives every kept block back, and
+// so does releasing the last node in use.
+TEST(StackOwnership, KeptBlocksAreReusedAndGivenBackByClearAndTheLastRelease) {
+    const std::size_t before = live_allocations;
+    stack other = stack_of_prices({7, 8, 9});
+    stack s = stack_of_prices({1, 2, 3});
+    {
+        stack copy = s;
+        copy.push(make_monitor("only", "copy", 0, 4));
+        const node* const released = copy.head.get();
+        copy.pop();
+        EXPECT_EQ(node_blocks::kept(), 1u);
+        copy.push(make_monitor("again", "copy", 0, 5));
+        EXPECT_EQ(copy.head.get(), released);
+        EXPECT_EQ(live_allocations - before, 7u);
+    }
+    EXPECT_EQ(node_blocks::kept(), 1u);
+    s.clear();
+    EXPECT_EQ(node_blocks::kept(), 0u) << "none kept, though other still holds nodes";
+    other = stack();
+    EXPECT_EQ(live_allocations, before);
+
+    {
+        stack held = stack_of_prices({1, 2, 3});
+        stack copy = held;
+        copy.pop();
+        copy.pop();
+        held = stack();
+        EXPECT_LE(node_blocks::kept(), 1u) << "never more kept blocks than nodes in use";
+    }
+    EXPECT_EQ(node_blocks::kept(), 0u);
     EXPECT_EQ(live_allocations, before);
 }
 
