@@ -4,7 +4,9 @@
 
 #include <QString>
 
-inline QString ToQString(const AnsiString& text) {
+#include <string_view>
+
+inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -14,6 +14,6 @@ AnsiString TEdit::GetText() const {
     return ToAnsiString(text());
 }
 
-void TEdit::SetText(const AnsiString& text) {
+void TEdit::SetText(std::string_view text) {
     setText(ToQString(text));
 }

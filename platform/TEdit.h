@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <string_view>
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -11,5 +13,5 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
     AnsiString GetText() const;
-    void SetText(const AnsiString& text);
+    void SetText(std::string_view text);
 };

@@ -13,7 +13,7 @@ AnsiString TLabel::GetText() const {
     return ToAnsiString(text());
 }
 
-void TLabel::SetText(const AnsiString& text) {
+void TLabel::SetText(std::string_view text) {
     const QString shown = ToQString(text);
     setText(shown);
     resize(std::max(1, fontMetrics().horizontalAdvance(shown)), height());

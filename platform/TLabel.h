@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <string_view>
+
 // Auto-sizes like the original: SetText keeps left, top and height and fits the width to the
 // text. The geometry from the layout stays until the first SetText.
 // The text is shown exactly as it stands, never as markup, and a label takes no clicks: they
@@ -15,5 +17,5 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     AnsiString GetText() const;
-    void SetText(const AnsiString& text);
+    void SetText(std::string_view text);
 };
