@@ -63,7 +63,7 @@ void ListInTableWidget(QTableWidget& table, const stack& s, Items items) {
     WalkAsShowStack(s, [&table, items](int row, const node& n) {
         const QString texts[] = {QString::fromUtf8(n.firma), QString::fromUtf8(n.marka),
                                  QString::number(n.chastota), QString::number(n.zena)};
-        for (int col = 0; col < 4; ++col) {
+        for (int col = 0; col < dataColumns; ++col) {
             if (items == Items::Reused)
                 table.item(row - 1, col)->setText(texts[col]);
             else
@@ -86,7 +86,7 @@ void ShowStackGrid(benchmark::State& state) {
 void ShowStackTableWidget(benchmark::State& state, Items items) {
     const int records = static_cast<int>(state.range(0));
     HoldRecords(records);
-    QTableWidget table(records + 1, 4);
+    QTableWidget table(records + 1, dataColumns);
     table.resize(Form1->StringGrid1->size());
     table.show();
     WaitUntilExposed(&table);
@@ -120,7 +120,7 @@ void ShowStackFloor(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int r = 1; r < rows; ++r)
-            for (int c = 1; c <= 4; ++c)
+            for (int c = 1; c <= dataColumns; ++c)
                 cell(c, r) = "";
         WalkAsShowStack(st, [&cell](int row, const node& n) {
             cell(1, row) = n.firma;
@@ -166,7 +166,7 @@ void RepaintGrid(benchmark::State& state) {
 
 void RepaintTableWidget(benchmark::State& state) {
     HoldRecords(1'000);
-    QTableWidget table(1'001, 4);
+    QTableWidget table(1'001, dataColumns);
     table.resize(Form1->StringGrid1->size());
     ListInTableWidget(table, st, Items::New);
     table.show();

@@ -96,11 +96,11 @@ struct Model {
     std::optional<std::string> error; // shown by the last step
     bool exited = false;
 
-    void Resize(int rows) { grid.resize(std::max(rows, 1), Cells(4)); }
+    void Resize(int rows) { grid.resize(std::max(rows, 1), Cells(dataColumns)); }
 
     void Relist() {
         for (std::size_t r = 1; r < grid.size(); ++r)
-            grid[r] = Cells(4);
+            grid[r] = Cells(dataColumns);
         for (std::size_t i = 0; i < records.size() && i + 1 < grid.size(); ++i) {
             const Record& rec = records[records.size() - 1 - i];
             grid[i + 1] = {rec.firma, rec.marka, std::to_string(rec.chastota),
@@ -181,7 +181,7 @@ struct Model {
         return ::testing::AssertionFailure()
                << "row count is " << grid->RowCount() << ", expected " << m.grid.size();
     for (int r = 0; r < grid->RowCount(); ++r)
-        for (int c = 1; c <= 4; ++c)
+        for (int c = 1; c <= dataColumns; ++c)
             if (grid->Cells(c, r) != m.grid[r][c - 1])
                 return Differs("cell (" + std::to_string(c) + ", " + std::to_string(r) + ")",
                                grid->Cells(c, r), m.grid[r][c - 1]);

@@ -38,7 +38,8 @@ protected:
             if (c.unicode() < 0x80)
                 QTest::keyClick(edit, c.toLatin1());
             else // QTest maps only ASCII to keys; other characters arrive as text alone
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
         }
     }
 
@@ -55,7 +56,7 @@ protected:
 
     static std::vector<std::string> Row(int row) {
         std::vector<std::string> cells;
-        for (int col = 1; col <= 4; ++col)
+        for (int col = 1; col <= dataColumns; ++col)
             cells.push_back(Form1->StringGrid1->Cells(col, row));
         return cells;
     }

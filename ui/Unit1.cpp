@@ -39,7 +39,7 @@ void ShowStack(stack s) {
     TStringGrid* grid = Form1->StringGrid1;
     const int rows = grid->RowCount(); // blanking leaves it as it is
     for (int r = 1; r < rows; ++r)
-        for (int c = 1; c <= 4; ++c)
+        for (int c = 1; c <= dataColumns; ++c)
             grid->SetCells(c, r, "");
 
     if (s.empty()) {

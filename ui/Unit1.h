@@ -42,6 +42,9 @@ public:
     void Button5Click(); // exit
 };
 
+// The grid's columns beside the heading column, one for each field of a record.
+inline constexpr int dataColumns = 4;
+
 // Lists s in StringGrid1 from the top down and writes the status line Label6. Uses only empty,
 // pop and push; s shares st's nodes and is refilled with fresh ones, so st stays as it was.
 void ShowStack(stack s);
