@@ -2,14 +2,17 @@
 
 #include "Exception.h"
 
-#include <array>
 #include <charconv>
 #include <limits>
 
+DecimalText::DecimalText(int value) noexcept {
+    static_assert(sizeof digits_ == std::numeric_limits<int>::digits10 + 2);
+    const auto result = std::to_chars(digits_, digits_ + sizeof digits_, value);
+    size_ = static_cast<unsigned char>(result.ptr - digits_);
+}
+
 AnsiString IntToStr(int value) {
-    std::array<char, std::numeric_limits<int>::digits10 + 2> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return AnsiString(buffer.data(), result.ptr);
+    return AnsiString(DecimalText(value));
 }
 
 int StrToInt(const AnsiString& text) {

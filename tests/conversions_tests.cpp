@@ -77,6 +77,7 @@ TEST(IntToStr, WritesDecimalsThatReadBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IntToStr(c.value), c.text);
+        EXPECT_EQ(std::string_view(DecimalText(c.value)), c.text);
         EXPECT_EQ(StrToInt(IntToStr(c.value)), c.value);
     }
 }

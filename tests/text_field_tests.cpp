@@ -20,6 +20,7 @@ TEST_P(CopyTextField, StoresAtMostNineBytesOfWholeCharacters) {
     copy_text_field(field, GetParam().text);
     EXPECT_EQ(std::string(field), GetParam().stored);
     EXPECT_EQ(field[GetParam().stored.size()], '\0');
+    EXPECT_EQ(text_field_view(field), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(

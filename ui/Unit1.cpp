@@ -34,27 +34,43 @@ void TForm1::FormCreate() {
     Form1->StringGrid1->SetCells(4, 0, "zena");
 }
 
+namespace {
+
+// Blanks the data cells of rows first to rows - 1.
+void BlankDataRows(TStringGrid* grid, int first, int rows) {
+    for (int r = first; r < rows; ++r)
+        for (int c = 1; c <= dataColumns; ++c)
+            grid->SetCells(c, r, "");
+}
+
+} // namespace
+
 void ShowStack(stack s) {
     stack reversed;
     TStringGrid* grid = Form1->StringGrid1;
-    const int rows = grid->RowCount(); // blanking leaves it as it is
-    for (int r = 1; r < rows; ++r)
-        for (int c = 1; c <= dataColumns; ++c)
-            grid->SetCells(c, r, "");
-
-    if (s.empty()) {
-        Form1->Label6->SetText("stek pust");
-        return;
+    const int rows = grid->RowCount(); // as the calling handler set it
+    // One walk over the data rows: each row the listing reaches gets its record, and the rest,
+    // from the first row it did not reach, are blanked, also when a push runs out of room.
+    int b = 1;
+    try {
+        if (s.empty()) {
+            Form1->Label6->SetText("stek pust");
+        } else {
+            Form1->Label6->SetText(" ");
+            for (; !s.empty(); ++b) {
+                const node taken = *s.pop();
+                reversed.push(taken);
+                grid->SetCells(1, b, text_field_view(taken.firma));
+                grid->SetCells(2, b, text_field_view(taken.marka));
+                grid->SetCells(3, b, DecimalText(taken.chastota));
+                grid->SetCells(4, b, DecimalText(taken.zena));
+            }
+        }
+    } catch (...) {
+        BlankDataRows(grid, b, rows);
+        throw;
     }
-    Form1->Label6->SetText(" ");
-    for (int b = 1; !s.empty(); ++b) {
-        const node taken = *s.pop();
-        reversed.push(taken);
-        grid->SetCells(1, b, taken.firma);
-        grid->SetCells(2, b, taken.marka);
-        grid->SetCells(3, b, IntToStr(taken.chastota));
-        grid->SetCells(4, b, IntToStr(taken.zena));
-    }
+    BlankDataRows(grid, b, rows);
     while (!reversed.empty())
         s.push(*reversed.pop());
 }
