@@ -1,85 +1,103 @@
-// The linked stack's push, pop and find against std::forward_list holding the same records.
+// The linked stack's push, pop and find against std::forward_list holding the same records, in
+// interleaved rounds. Both are built before the first round and hold the same records throughout.
 #include "paired_report.h"
+#include "rounds.h"
 #include "stack.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <forward_list>
 
 namespace {
 
 constexpr std::int32_t missing_price = -1;
+constexpr int rounds = 21;
 
 monitor Record(int i) {
     monitor m{"Samsung", "SyncMaste", 60 + i % 40, 100 + i};
     return m;
 }
 
-void PushPopStack(benchmark::State& state) {
+// Fills both with the same records, their nodes made in turn: built one after the other, the
+// first would get the blocks an earlier measure freed and the second fresh ones. The turns
+// follow the Thue-Morse sequence, so each gets the same mix of places in a cache line.
+void FillBoth(stack& s, std::forward_list<monitor>& list, int records) {
+    int in_stack = 0;
+    int in_list = 0;
+    for (unsigned turn = 0; in_stack < records || in_list < records; ++turn) {
+        if (std::popcount(turn) % 2 == 0) {
+            if (in_stack < records)
+                s.push(Record(in_stack++));
+        } else if (in_list < records) {
+            list.push_front(Record(in_list++));
+        }
+    }
+}
+
+// A push and a pop on top of `held` records, each way.
+bool PushPop(int held) {
     stack s;
-    for (int i = 0; i < state.range(0); ++i)
-        s.push(Record(i));
-    const monitor m = Record(7);
-    for (auto _ : state) {
-        s.push(m);
-        std::optional<node> taken = s.pop();
-        benchmark::DoNotOptimize(taken);
-    }
-}
-
-void PushPopForwardList(benchmark::State& state) {
     std::forward_list<monitor> list;
-    for (int i = 0; i < state.range(0); ++i)
-        list.push_front(Record(i));
+    FillBoth(s, list, held);
     const monitor m = Record(7);
-    for (auto _ : state) {
-        list.push_front(m);
-        monitor taken = list.front();
-        list.pop_front();
-        benchmark::DoNotOptimize(taken);
-    }
+    const std::vector<Variant> variants = {
+        {"stack push + pop",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int) {
+                 s.push(m);
+                 std::optional<node> taken = s.pop();
+                 benchmark::DoNotOptimize(taken);
+             });
+         }},
+        {"forward_list push_front + front + pop_front",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int) {
+                 list.push_front(m);
+                 monitor taken = list.front();
+                 list.pop_front();
+                 benchmark::DoNotOptimize(taken);
+             });
+         }},
+    };
+    const RoundTimes times = RunRounds("push + pop on 1,000 records", variants, rounds);
+    return ReportSpread("push + pop: stack / forward_list", PerRoundRatios(times, 0, 1), "x", 0.90);
 }
 
-void FindStack(benchmark::State& state) {
+// A find of a price no record has, walking all `records`.
+bool FindMissing(int records, const char* what, double bound) {
     stack s;
-    for (int i = 0; i < state.range(0); ++i)
-        s.push(Record(i));
-    for (auto _ : state) {
-        std::optional<node> found = s.find(missing_price);
-        benchmark::DoNotOptimize(found);
-    }
-}
-
-void FindForwardList(benchmark::State& state) {
     std::forward_list<monitor> list;
-    for (int i = 0; i < state.range(0); ++i)
-        list.push_front(Record(i));
-    for (auto _ : state) {
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [](const monitor& m) { return m.zena == missing_price; });
-        benchmark::DoNotOptimize(found);
-    }
+    FillBoth(s, list, records);
+    const std::vector<Variant> variants = {
+        {"stack find",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int) {
+                 std::optional<node> found = s.find(missing_price);
+                 benchmark::DoNotOptimize(found);
+             });
+         }},
+        {"forward_list find_if",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int) {
+                 auto found = std::find_if(list.begin(), list.end(), [](const monitor& m) {
+                     return m.zena == missing_price;
+                 });
+                 benchmark::DoNotOptimize(found);
+             });
+         }},
+    };
+    const RoundTimes times = RunRounds(what, variants, rounds);
+    return ReportSpread(what, PerRoundRatios(times, 0, 1), "x", bound);
 }
-
-// Both containers hold this many records below the one pushed and popped.
-constexpr int held = 1'000;
 
 } // namespace
 
-BENCHMARK(PushPopStack)->Arg(held);
-BENCHMARK(PushPopForwardList)->Arg(held);
-BENCHMARK(FindStack)->Arg(1'000)->Arg(100'000);
-BENCHMARK(FindForwardList)->Arg(1'000)->Arg(100'000);
-
-int main(int argc, char** argv) {
-    return RunPaired(argc, argv,
-                     {
-                         {"push + pop: stack / forward_list", "PushPopStack/1000",
-                          "PushPopForwardList/1000", 1.15},
-                         {"find missing, 1,000: stack / forward_list", "FindStack/1000",
-                          "FindForwardList/1000", 1.25},
-                         {"find missing, 100,000: stack / forward_list", "FindStack/100000",
-                          "FindForwardList/100000", 1.05},
-                     });
+int main() {
+    bool held = true;
+    held &= PushPop(1'000);
+    held &= FindMissing(1'000, "find missing, 1,000: stack / forward_list", 1.25);
+    held &= FindMissing(100'000, "find missing, 100,000: stack / forward_list", 1.05);
+    return held ? 0 : 1;
 }
