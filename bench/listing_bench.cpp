@@ -1,45 +1,36 @@
-// The window's listing and its Add command, each against its baselines. Runs on Qt's offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
-#include "paired_report.h"
+// The window's listing and its Add command against their baselines, every variant in
+// interleaved rounds. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "rounds.h"
 #include "window_setup.h"
 
-#include "Conversions.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Empties st and fills it with `records` records, the grid sized and listed as after that many
-// Adds.
-void HoldRecords(int records) {
-    st = stack();
-    for (int i = 0; i < records; ++i)
-        st.push(MonitorRecord(i));
-    Form1->StringGrid1->SetRowCount(records + 2);
-    ShowStack(st);
-    QApplication::processEvents();
-}
-
-void Release() {
-    st = stack();
-    Form1->StringGrid1->SetRowCount(2);
-    ShowStack(st);
-    QApplication::processEvents();
-}
+constexpr int rounds = 15;
 
 // Delivers queued calls, such as the grid's flush of its writes to the views, but leaves the
 // repaint they ask for: that costs the same for any number of records and is measured apart.
 void DeliverQueuedCalls() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Records first to first + records - 1, the last of them on top.
+stack StackOf(int first, int records) {
+    stack s;
+    for (int i = first; i < first + records; ++i)
+        s.push(MonitorRecord(i));
+    return s;
 }
 
 // The baselines' walk: the pops and pushes ShowStack makes, handing each record to write(row, n)
@@ -72,145 +63,249 @@ void ListInTableWidget(QTableWidget& table, const stack& s, Items items) {
     });
 }
 
-// ShowStack into the real, shown grid, with the flush that tells the views.
-void ShowStackGrid(benchmark::State& state) {
-    HoldRecords(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ShowStack(st);
-        DeliverQueuedCalls();
+// The floor, with nothing of ours: the same records in singly linked lists from malloc, listed
+// into 16-byte cells in a vector with the same pops and pushes, blanking and decimal texts.
+struct FloorNode {
+    char firma[10];
+    char marka[10];
+    std::int32_t chastota;
+    std::int32_t zena;
+    FloorNode* next;
+};
+
+struct FloorCell {
+    char bytes[15];
+    unsigned char size;
+};
+
+FloorNode* FloorPush(FloorNode* top, const FloorNode& record) {
+    auto* fresh = static_cast<FloorNode*>(std::malloc(sizeof(FloorNode)));
+    if (fresh == nullptr)
+        std::abort();
+    *fresh = record;
+    fresh->next = top;
+    return fresh;
+}
+
+FloorNode* FloorListOf(int first, int records) {
+    FloorNode* top = nullptr;
+    for (int i = first; i < first + records; ++i) {
+        const monitor m = MonitorRecord(i);
+        FloorNode record{};
+        std::memcpy(record.firma, m.firma, sizeof record.firma);
+        std::memcpy(record.marka, m.marka, sizeof record.marka);
+        record.chastota = m.chastota;
+        record.zena = m.zena;
+        top = FloorPush(top, record);
     }
-    Release();
+    return top;
 }
 
-// The same records listed in a shown QTableWidget of the grid's size and row count.
-void ShowStackTableWidget(benchmark::State& state, Items items) {
-    const int records = static_cast<int>(state.range(0));
-    HoldRecords(records);
-    QTableWidget table(records + 1, dataColumns);
-    table.resize(Form1->StringGrid1->size());
-    table.show();
-    WaitUntilExposed(&table);
-    if (items == Items::Reused)
-        ListInTableWidget(table, st, Items::New);
-    for (auto _ : state) {
-        ListInTableWidget(table, st, items);
-        DeliverQueuedCalls();
-    }
-    Release();
+void FloorFree(FloorNode* top) {
+    while (top != nullptr)
+        std::free(std::exchange(top, top->next));
 }
 
-void ShowStackTableWidgetNewItems(benchmark::State& state) {
-    ShowStackTableWidget(state, Items::New);
-}
+class FloorGrid {
+public:
+    explicit FloorGrid(int rows) : rows_(rows), cells_(static_cast<std::size_t>(rows) * cols) {}
 
-void ShowStackTableWidgetSetText(benchmark::State& state) {
-    ShowStackTableWidget(state, Items::Reused);
-}
-
-// ShowStack's own work with no grid: the same blanking, pops, pushes and string stores into a
-// plain vector laid out like the grid's cells.
-void ShowStackFloor(benchmark::State& state) {
-    const int records = static_cast<int>(state.range(0));
-    HoldRecords(records);
-    constexpr int cols = 5;
-    const int rows = records + 2;
-    std::vector<std::string> cells(static_cast<std::size_t>(rows) * cols);
-    const auto cell = [&cells](int col, int row) -> std::string& {
-        return cells[static_cast<std::size_t>(row) * cols + static_cast<std::size_t>(col)];
-    };
-    for (auto _ : state) {
-        for (int r = 1; r < rows; ++r)
-            for (int c = 1; c <= dataColumns; ++c)
-                cell(c, r) = "";
-        WalkAsShowStack(st, [&cell](int row, const node& n) {
-            cell(1, row) = n.firma;
-            cell(2, row) = n.marka;
-            cell(3, row) = IntToStr(n.chastota);
-            cell(4, row) = IntToStr(n.zena);
-        });
-        benchmark::DoNotOptimize(cells.data());
+    // What ShowStack does to its copy of the list whose top is `shared`.
+    void List(FloorNode* shared) {
+        FloorNode* s = shared; // shares the source's nodes: popping it frees nothing
+        FloorNode* reversed = nullptr;
+        int row = 1;
+        for (; s != nullptr; ++row) {
+            const FloorNode taken = *s;
+            s = s->next;
+            reversed = FloorPush(reversed, taken);
+            Text(1, row, taken.firma, strnlen(taken.firma, sizeof taken.firma));
+            Text(2, row, taken.marka, strnlen(taken.marka, sizeof taken.marka));
+            Decimal(3, row, taken.chastota);
+            Decimal(4, row, taken.zena);
+        }
+        for (; row < rows_; ++row)
+            for (int col = 1; col < cols; ++col)
+                Cell(col, row).size = 0;
+        while (reversed != nullptr) {
+            const FloorNode taken = *reversed;
+            std::free(std::exchange(reversed, reversed->next));
+            s = FloorPush(s, taken);
+        }
+        FloorFree(s); // the copy's own nodes
+        benchmark::DoNotOptimize(cells_.data());
         benchmark::ClobberMemory();
     }
-    Release();
+
+private:
+    static constexpr int cols = 5;
+
+    FloorCell& Cell(int col, int row) {
+        return cells_[static_cast<std::size_t>(row) * cols + static_cast<std::size_t>(col)];
+    }
+    void Text(int col, int row, const char* text, std::size_t size) {
+        FloorCell& cell = Cell(col, row);
+        std::memcpy(cell.bytes, text, size);
+        cell.size = static_cast<unsigned char>(size);
+    }
+    void Decimal(int col, int row, std::int32_t value) {
+        FloorCell& cell = Cell(col, row);
+        cell.size = static_cast<unsigned char>(
+            std::to_chars(cell.bytes, cell.bytes + sizeof cell.bytes, value).ptr - cell.bytes);
+    }
+
+    int rows_;
+    std::vector<FloorCell> cells_;
+};
+
+// ShowStack at `records` records against the floor and two QTableWidget baselines. Each call
+// lists the other of two stacks, the second holding the records of the first moved down one
+// row, so every cell's text changes from one call to the next, as in a relisting after an Add.
+bool Listing(int records) {
+    const stack listed[] = {StackOf(0, records), StackOf(1, records)};
+    FloorNode* const floor_listed[] = {FloorListOf(0, records), FloorListOf(1, records)};
+    TStringGrid* grid = Form1->StringGrid1;
+    grid->SetRowCount(records + 2);
+    ShowStack(listed[0]);
+    QApplication::processEvents();
+    FloorGrid floor(records + 2);
+
+    std::unique_ptr<QTableWidget> tables[2];
+    for (auto& table : tables) {
+        table = std::make_unique<QTableWidget>(records + 1, dataColumns);
+        table->resize(grid->size());
+        ListInTableWidget(*table, listed[0], Items::New);
+        table->show();
+        WaitUntilExposed(table.get());
+    }
+    QTableWidget& reused = *tables[0];
+    QTableWidget& renewed = *tables[1];
+
+    const std::vector<Variant> variants = {
+        {"ShowStack into the grid",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int call) {
+                 ShowStack(listed[call % 2]);
+                 DeliverQueuedCalls();
+             });
+         }},
+        {"floor: malloc'd lists, 16-byte cells",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int call) { floor.List(floor_listed[call % 2]); });
+         }},
+        {"QTableWidget, setText on its items",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int call) {
+                 ListInTableWidget(reused, listed[call % 2], Items::Reused);
+                 DeliverQueuedCalls();
+             });
+         }},
+        {"QTableWidget, new items",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int call) {
+                 ListInTableWidget(renewed, listed[call % 2], Items::New);
+                 DeliverQueuedCalls();
+             });
+         }},
+    };
+    const std::string title = "ShowStack " + std::to_string(records);
+    const RoundTimes times = RunRounds(title.c_str(), variants, rounds, 10);
+    const double floor_bound = records >= 100'000 ? 2.5 : 2.0;
+    bool held = true;
+    held &= ReportSpread((title + ": grid / floor").c_str(), PerRoundRatios(times, 0, 1), "x",
+                         floor_bound);
+    held &= ReportSpread((title + ": QTableWidget setText / grid").c_str(),
+                         PerRoundRatios(times, 2, 0), "x", 3.0, true);
+    held &= ReportSpread((title + ": QTableWidget new items / grid").c_str(),
+                         PerRoundRatios(times, 3, 0), "x", 5.0, true);
+
+    FloorFree(floor_listed[0]);
+    FloorFree(floor_listed[1]);
+    grid->SetRowCount(2);
+    QApplication::processEvents();
+    return held;
 }
 
-// One click on Add with the stack holding state.range(0) records: the handler with its relist
-// and the grid's flush. Undone untimed, so every click sees the same stack.
-void AddClick(benchmark::State& state) {
-    HoldRecords(static_cast<int>(state.range(0)));
+// One click on Add, with its relist, the grid's flush and the repaint, at 100,000 and at
+// 1,000,000 records. st is set to the records and the grid sized and listed, untimed, before
+// each round's clicks; each click is undone untimed.
+bool AddClick() {
+    const stack held[] = {StackOf(0, 100'000), StackOf(0, 1'000'000)};
     Form1->Edit1->SetText("Samsung");
     Form1->Edit2->SetText("SyncMaster");
     Form1->Edit3->SetText("85");
     Form1->Edit4->SetText("250");
     TStringGrid* grid = Form1->StringGrid1;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        Form1->Button1->click();
-        DeliverQueuedCalls();
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        st.pop();
-        grid->SetRowCount(grid->RowCount() - 1);
+    const auto hold = [grid](const stack& records, int count) {
+        st = records;
+        grid->SetRowCount(count + 2);
+        ShowStack(st);
         QApplication::processEvents();
-    }
-    Release();
+    };
+    const auto clicks = [grid](int calls) {
+        double ns = 0;
+        for (int call = 0; call < calls; ++call) {
+            ns += TimeCalls(1, [](int) {
+                Form1->Button1->click();
+                QApplication::processEvents();
+            });
+            st.pop();
+            grid->SetRowCount(grid->RowCount() - 1);
+            QApplication::processEvents();
+        }
+        return ns;
+    };
+    const std::vector<Variant> variants = {
+        {"Add click at 100,000 records", clicks, [&] { hold(held[0], 100'000); }},
+        {"Add click at 1,000,000 records", clicks, [&] { hold(held[1], 1'000'000); }},
+    };
+    const RoundTimes times = RunRounds("Add click", variants, 7, 20, 4);
+    bool within = true;
+    within &=
+        ReportSpread("Add click at 1,000,000 records", MillisecondsPerCall(times, 1), "ms", 150.0);
+    within &= ReportSpread("Add click: 1,000,000 records / 100,000", PerRoundRatios(times, 1, 0),
+                           "x", 11.0);
+    st = stack();
+    grid->SetRowCount(2);
+    ShowStack(st);
+    QApplication::processEvents();
+    return within;
 }
 
-// Repaints the grid's cells, 1,000 records listed; against the same for the QTableWidget.
-void RepaintGrid(benchmark::State& state) {
-    HoldRecords(1'000);
-    for (auto _ : state)
-        Form1->StringGrid1->viewport()->repaint();
-    Release();
-}
-
-void RepaintTableWidget(benchmark::State& state) {
-    HoldRecords(1'000);
+// Repaints the grid's cells, 1,000 records listed; against the same for a QTableWidget.
+bool Repaint() {
+    const stack records = StackOf(0, 1'000);
+    TStringGrid* grid = Form1->StringGrid1;
+    grid->SetRowCount(1'002);
+    ShowStack(records);
     QTableWidget table(1'001, dataColumns);
-    table.resize(Form1->StringGrid1->size());
-    ListInTableWidget(table, st, Items::New);
+    table.resize(grid->size());
+    ListInTableWidget(table, records, Items::New);
     table.show();
     WaitUntilExposed(&table);
-    for (auto _ : state)
-        table.viewport()->repaint();
-    Release();
-}
-
-void ListingSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+    QApplication::processEvents();
+    const std::vector<Variant> variants = {
+        {"repaint the grid",
+         [&](int calls) { return TimeCalls(calls, [&](int) { grid->viewport()->repaint(); }); }},
+        {"repaint the QTableWidget",
+         [&](int calls) { return TimeCalls(calls, [&](int) { table.viewport()->repaint(); }); }},
+    };
+    const RoundTimes times = RunRounds("repaint, 1,000 records", variants, rounds);
+    ReportSpread("repaint, 1,000 records: grid / QTableWidget", PerRoundRatios(times, 0, 1), "x",
+                 0);
+    grid->SetRowCount(2);
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace
 
-BENCHMARK(ShowStackGrid)->Apply(ListingSizes);
-BENCHMARK(ShowStackTableWidgetNewItems)->Apply(ListingSizes);
-BENCHMARK(ShowStackTableWidgetSetText)->Apply(ListingSizes);
-BENCHMARK(ShowStackFloor)->Apply(ListingSizes);
-BENCHMARK(AddClick)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RepaintGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RepaintTableWidget)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
+int main() {
     OpenMainWindow();
-    std::vector<Pair> pairs;
-    for (const char* n : {"1000", "10000", "100000"}) {
-        const std::string records = n;
-        pairs.push_back({"ShowStack " + records + ": QTableWidget new items / grid",
-                         "ShowStackTableWidgetNewItems/" + records, "ShowStackGrid/" + records, 5.0,
-                         true});
-        pairs.push_back({"ShowStack " + records + ": QTableWidget setText / grid",
-                         "ShowStackTableWidgetSetText/" + records, "ShowStackGrid/" + records, 3.0,
-                         true});
-        pairs.push_back({"ShowStack " + records + ": grid / floor", "ShowStackGrid/" + records,
-                         "ShowStackFloor/" + records, 1.2});
-    }
-    pairs.push_back({"Add click: 1,000,000 records / 100,000", "AddClick/1000000/manual_time",
-                     "AddClick/100000/manual_time", 10.5});
-    pairs.push_back(
-        {"repaint, 1,000 records: grid / QTableWidget", "RepaintGrid", "RepaintTableWidget", 0.0});
-    // Half the 570 ms one click took at 1,000,000 records before the node and grid were made
-    // compact.
-    const std::vector<Limit> limits = {
-        {"Add click at 1,000,000 records", "AddClick/1000000/manual_time", 285.0}};
-    return RunPaired(argc, argv, pairs, limits);
+    bool held = true;
+    for (const int records : {1'000, 10'000, 100'000})
+        held &= Listing(records);
+    held &= AddClick();
+    held &= Repaint();
+    return held ? 0 : 1;
 }

@@ -9,7 +9,11 @@
 class DecimalText {
 public:
     explicit DecimalText(int value) noexcept;
-    operator std::string_view() const noexcept { return {digits_, size_}; }
+    operator std::string_view() const noexcept {
+        if (size_ > sizeof digits_) // never; said so the compiler sees a short text
+            __builtin_unreachable();
+        return {digits_, size_};
+    }
 
 private:
     char digits_[11]; // "-2147483648"
