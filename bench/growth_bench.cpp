@@ -92,17 +92,23 @@ int main(int argc, char** argv) {
     std::printf("slowest row-count step at %d rows\n", slowest_at);
     std::printf("heap in use per record: %.1f bytes\n",
                 (static_cast<double>(heap_after) - static_cast<double>(heap_before)) / n);
-    // Clear gives back the nodes and the grid's cell chunks; what stays is malloc's to keep.
+    // Clear gives back the nodes and the grid's cell chunks, and the heap its free pages.
+    const auto clear_start = Clock::now();
     Form1->Button4->click();
+    const double clear_ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - clear_start).count();
     QApplication::processEvents();
-    std::printf("after Clear: heap in use %.1f MB above the fresh window's, resident %.1f MB\n",
-                (static_cast<double>(HeapInUse()) - static_cast<double>(heap_before)) / 1e6,
-                (StatusKb("VmRSS") - resident_before) / 1e3);
+    const double resident_after_clear_mb = (StatusKb("VmRSS") - resident_before) / 1e3;
+    std::printf("Clear took %.1f ms; after it the heap holds %.1f MB above the fresh window's\n",
+                clear_ms,
+                (static_cast<double>(HeapInUse()) - static_cast<double>(heap_before)) / 1e6);
     bool held = true;
     held &= ReportBound("slowest row-count step", slowest_ms, "ms", 20.0, false);
     held &=
         ReportBound("row-count steps over 1 ms below 100,000 rows", early_over_1ms, "", 0, false);
     held &= ReportBound("peak resident set per record", (peak_after - peak_before) * 1024.0 / n,
-                        "B", 200.0, false);
+                        "B", 190.0, false);
+    held &= ReportBound("resident set after Clear, over the fresh window's",
+                        resident_after_clear_mb, "MB", 16.0, false);
     return held ? 0 : 1;
 }

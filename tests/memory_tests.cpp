@@ -35,9 +35,33 @@ TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
     EXPECT_EQ(NodesOf(st).size(), static_cast<std::size_t>(records));
     EXPECT_EQ(Form1->StringGrid1->RowCount(), records + 2);
     // One node leaked per cycle would be more than (cycles - 2) * sizeof(node) bytes.
-    EXPECT_LT(grown, static_cast<long long>(cycles / 20 * sizeof(node)))
-        << grown << " bytes more";
+    EXPECT_LT(grown, static_cast<long long>(cycles / 20 * sizeof(node))) << grown << " bytes more";
     EXPECT_TRUE(shown.empty());
+}
+
+// A relisting keeps the blocks of the nodes it let go for the next one; Clear gives them back
+// with the nodes, so the heap holds what it held before the records were added.
+TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
+    const auto add_then_clear = [](int adds) {
+        for (int i = 0; i < adds; ++i)
+            Click(Form1->Button1);
+        Click(Form1->Button4);
+        QApplication::processEvents();
+    };
+    // What Qt makes for good on the first clicks is made before the count.
+    add_then_clear(50);
+    const std::size_t empty = HeapInUse();
+    for (int i = 0; i < 50; ++i)
+        Click(Form1->Button1);
+    EXPECT_EQ(node_blocks::kept(), 50u) << "one for each node of the next listing";
+
+    Click(Form1->Button4);
+    EXPECT_EQ(node_blocks::kept(), 0u);
+    QApplication::processEvents();
+    EXPECT_TRUE(st.empty());
+    // Fifty nodes left behind would be 2,000 bytes.
+    EXPECT_LT(static_cast<long long>(HeapInUse()) - static_cast<long long>(empty),
+              static_cast<long long>(50 * sizeof(node)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DirectionIsolate.h"
+#include "FreedMemory.h"
 #include "text_field.h"
 #include "ui_Unit1.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 // Set once Exit has released st; clicks handled after it, before the window is gone, do nothing.
 bool st_released = false;
+
+// Watches the row count that Add, Delete and Clear leave, to give freed memory back.
+FreedMemory freed;
 
 } // namespace
 
@@ -92,6 +96,7 @@ void TForm1::Button1Click() {
         throw;
     }
     ShowStack(st);
+    freed.Grown(grid->RowCount());
 }
 
 void TForm1::Button2Click() {
@@ -100,6 +105,7 @@ void TForm1::Button2Click() {
     st.pop();
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
+    freed.Shrunk(Form1->StringGrid1->RowCount());
 }
 
 void TForm1::Button3Click() {
@@ -123,6 +129,7 @@ void TForm1::Button4Click() {
     st.clear();
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
+    freed.Shrunk(Form1->StringGrid1->RowCount());
 }
 
 void TForm1::Button5Click() {
