@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised, in build-release/ (the release preset), and runs them: each
-# case with its baseline in the same run, repetitions interleaved, medians, their ratios and the
-# bounds they must keep printed. Runs every program, then fails if any missed a bound. Extra
-# arguments go to the Google Benchmark programs, e.g.
-#   scripts/run-benchmarks.sh --benchmark_filter=ShowStack --benchmark_repetitions=9
+# case with its baselines in the same process, interleaved, and the medians, ratios and bounds
+# printed. The stack and listing benchmarks time every variant once a round in a rotating order
+# and report the median of the per-round ratios with their spread. Runs every program, then fails
+# if any missed a bound. Extra arguments go to the start-up benchmark (Google Benchmark), e.g.
+#   scripts/run-benchmarks.sh --benchmark_repetitions=9
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh libbenchmark-dev
@@ -13,10 +14,10 @@ cmake --build --preset bench -j "$(nproc)"
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
          --benchmark_enable_random_interleaving=true "$@")
 missed=()
-for program in stack_bench listing_bench startup_bench; do
-    build-release/bench/$program "${options[@]}" || missed+=("$program")
+for program in stack_bench listing_bench growth_bench; do
+    build-release/bench/$program || missed+=("$program")
 done
-build-release/bench/growth_bench || missed+=(growth_bench)
+build-release/bench/startup_bench "${options[@]}" || missed+=(startup_bench)
 if [ ${#missed[@]} -gt 0 ]; then
     echo "bounds missed in: ${missed[*]}"
     exit 1
