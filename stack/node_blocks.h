@@ -3,6 +3,14 @@
 #include <cstddef>
 #include <new>
 
+// Under AddressSanitizer a kept block is poisoned, so a use of a released node is still caught.
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 // The blocks of released nodes, kept for the next pushes: a relisting takes the blocks the last
 // one let go instead of asking the heap for each. It never keeps more blocks than there are
 // nodes in use, so when the last node goes the last kept block goes with it. A block it does
@@ -25,21 +33,19 @@ private:
     };
 
     static void keep(void* block) noexcept;
+    // Takes the first kept block off the list.
+    static free_block* unkeep() noexcept;
     static void drop_one() noexcept;
 
     static inline free_block* first_ = nullptr;
     static inline std::size_t kept_ = 0;
     static inline std::size_t in_use_ = 0; // blocks taken and not yet put back
+    static inline std::size_t size_ = 0;   // of every block
 };
 
 inline void* node_blocks::take(std::size_t size) {
-    void* block = first_;
-    if (block) {
-        first_ = first_->next;
-        --kept_;
-    } else {
-        block = ::operator new(size);
-    }
+    void* block = first_ ? unkeep() : ::operator new(size);
+    size_ = size;
     ++in_use_;
     return block;
 }
@@ -58,11 +64,17 @@ inline void node_blocks::put_back(void* block) noexcept {
 inline void node_blocks::keep(void* block) noexcept {
     first_ = ::new (block) free_block{first_};
     ++kept_;
+    ASAN_POISON_MEMORY_REGION(block, size_);
+}
+
+inline node_blocks::free_block* node_blocks::unkeep() noexcept {
+    free_block* const block = first_;
+    ASAN_UNPOISON_MEMORY_REGION(block, size_);
+    first_ = block->next;
+    --kept_;
+    return block;
 }
 
 inline void node_blocks::drop_one() noexcept {
-    free_block* const dropped = first_;
-    first_ = dropped->next;
-    --kept_;
-    ::operator delete(dropped);
+    ::operator delete(unkeep());
 }
