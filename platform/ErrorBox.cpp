@@ -1,5 +1,7 @@
 #include "ErrorBox.h"
 
+#include "DestroyedWindowWatch.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -105,5 +107,8 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
     const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();
 
     box.setText(BoxText(message, box.font(), width, maxLines));
+    // A box whose window another client destroyed would keep the window under it blocked with
+    // nothing left to press: it ends as if OK had been pressed.
+    const DestroyedWindowWatch watch(&box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
 }

@@ -100,7 +100,8 @@ void TApplication::Run() {
         return;
     }
     MainForm->show();
-    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(MainForm);
+    TForm* form = MainForm;
+    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
     QApplication::exec();
     mainWindowWatch_.reset();
 }

@@ -2,12 +2,30 @@
 
 #include "QtText.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include <limits>
+
+namespace {
+
+// Each blink of the cursor redraws the edit's whole text, which for a long pasted text costs
+// time in proportion to its length, twice a second. Longer texts get a cursor that stays shown.
+constexpr qsizetype kLongestBlinkingText = 4096;
+
+} // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // QLineEdit cuts text beyond 32,767 characters without a word; an edit here holds whatever
     // is typed or pasted, so a long number is read whole and reported if it is not one.
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, &TEdit::UpdateCursorBlink);
+}
+
+TEdit::~TEdit() {
+    if (heldFlashTime_ >= 0) {
+        QGuiApplication::styleHints()->setCursorFlashTime(heldFlashTime_);
+    }
 }
 
 AnsiString TEdit::GetText() const {
@@ -16,4 +34,28 @@ AnsiString TEdit::GetText() const {
 
 void TEdit::SetText(const AnsiString& text) {
     setText(ToQString(text));
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    UpdateCursorBlink();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    UpdateCursorBlink();
+}
+
+// Only the focused edit blinks, so the application's flash time is held at 0 only while this
+// edit has the focus and a long text.
+void TEdit::UpdateCursorBlink() {
+    const bool steady = hasFocus() && text().size() > kLongestBlinkingText;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady && heldFlashTime_ < 0) {
+        heldFlashTime_ = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!steady && heldFlashTime_ >= 0) {
+        hints->setCursorFlashTime(heldFlashTime_);
+        heldFlashTime_ = -1;
+    }
 }
