@@ -19,7 +19,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // QLineEdit cuts text beyond 32,767 characters without a word; an edit here holds whatever
     // is typed or pasted, so a long number is read whole and reported if it is not one.
     setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textChanged, this, &TEdit::UpdateCursorBlink);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::TakeShownText);
 }
 
 TEdit::~TEdit() {
@@ -29,11 +29,24 @@ TEdit::~TEdit() {
 }
 
 AnsiString TEdit::GetText() const {
-    return ToAnsiString(text());
+    return ToAnsiString(text_.Text());
 }
 
 void TEdit::SetText(const AnsiString& text) {
-    setText(ToQString(text));
+    text_.Set(ToQString(text));
+    setText(text_.Shown());
+}
+
+// Every change of what the edit shows, the user's or a program's, comes here.
+void TEdit::TakeShownText(const QString& shown) {
+    if (text_.TakeShown(shown)) {
+        // Control characters came in: shown as pictures, the cursor where it was. Setting the
+        // text clears the undo history.
+        const int cursor = cursorPosition();
+        setText(text_.Shown());
+        setCursorPosition(cursor);
+    }
+    UpdateCursorBlink();
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

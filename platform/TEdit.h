@@ -1,9 +1,12 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "ControlPictures.h"
 
 #include <QLineEdit>
 
+// Shows control characters as their pictures (U+0000 as "␀") while GetText gives the text as it
+// was typed or pasted.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -19,8 +22,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void TakeShownText(const QString& shown);
     void UpdateCursorBlink();
 
+    PicturedText text_;
     // The application's cursor flash time, kept while this edit holds it at 0.
     int heldFlashTime_ = -1;
 };
