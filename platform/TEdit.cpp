@@ -2,7 +2,9 @@
 
 #include "QtText.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QStyleHints>
 
 #include <limits>
@@ -57,6 +59,20 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 void TEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     UpdateCursorBlink();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    const bool cut = event->matches(QKeySequence::Cut);
+    if ((!cut && !event->matches(QKeySequence::Copy)) || !hasSelectedText() ||
+        text_.Text() == text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The selection's own characters, not their pictures.
+    QGuiApplication::clipboard()->setText(text_.Text().mid(selectionStart(), selectionLength()));
+    if (cut && !isReadOnly())
+        del();
+    event->accept();
 }
 
 // Only the focused edit blinks, so the application's flash time is held at 0 only while this

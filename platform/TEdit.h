@@ -5,8 +5,8 @@
 
 #include <QLineEdit>
 
-// Shows control characters as their pictures (U+0000 as "␀") while GetText gives the text as it
-// was typed or pasted.
+// Shows control characters as their pictures (U+0000 as "␀") while GetText, and copying or
+// cutting with the keys, give the text as it was typed or pasted.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void TakeShownText(const QString& shown);

@@ -203,13 +203,17 @@ TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsKeepTheirDirect
 }
 
 // Pasted control characters are shown as their pictures in the edit, the box and the box's
-// accessible name, with nothing after them lost, while the number read and the message keep them.
+// accessible name, with nothing after them lost, while the number read, the message and a copy
+// keep them.
 TEST_F(LongInput, ControlCharactersAreShownAsPicturesAndReadAsTyped) {
     const QString pasted = QString("1") + QChar(0) + "2\t3\x1b" + "4\x7f";
     const QString pictured = QString::fromUtf8("1\u24002\u24093\u241b4\u2421");
     Paste(Form1->Edit3, pasted);
     EXPECT_EQ(Form1->Edit3->text(), pictured);
     EXPECT_EQ(Form1->Edit3->GetText(), pasted.toStdString());
+    QTest::keyClick(Form1->Edit3, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form1->Edit3, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pasted);
 
     Click(Form1->Button1);
     ASSERT_EQ(shown.size(), 1u);
