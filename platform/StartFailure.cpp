@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -16,7 +17,9 @@ struct HeldMessage {
     QByteArray function;
 };
 
-// The report's state while it lives; Qt's handler is a plain function.
+// The report's state while it lives; Qt's handler is a plain function, which other threads may
+// call too.
+std::mutex heldLock;
 QtMessageHandler passOn = nullptr;
 QList<HeldMessage> held;
 QString programName;
@@ -44,9 +47,8 @@ QString RequestedPlatform(int argc, char** argv) {
     return qEnvironmentVariable("QT_QPA_PLATFORM");
 }
 
-// _Exit, as exit()'s destructors would meet a half-made QApplication, and nothing else exists
-// yet.
 void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(heldLock);
     if (type != QtFatalMsg) {
         held.append({{type, QByteArray(context.category), text},
                      QByteArray(context.file),
@@ -63,6 +65,8 @@ void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QStri
                                           requestedPlatform, text);
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
+    // _Exit, as exit()'s destructors would meet a half-made QApplication, and nothing else
+    // exists yet.
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -102,6 +106,7 @@ StartFailureReport::StartFailureReport(const char* program, int argc, char** arg
 
 StartFailureReport::~StartFailureReport() {
     qInstallMessageHandler(passOn);
+    const std::lock_guard lock(heldLock);
     for (const HeldMessage& m : held)
         PassOn(m);
     held.clear();
