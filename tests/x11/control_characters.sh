@@ -49,7 +49,7 @@ wait_for_windows "$app_pid" 2
 # OK, then the field's text copied back out: as pasted.
 xdotool key Return
 wait_for_windows "$app_pid" 1
-kill "$clip_pid"
+kill "$clip_pid" 2>/dev/null || true
 xdotool mousemove --window "$window" 238 426 click 1 key ctrl+a ctrl+c
 wait_until_idle "$app_pid"
 if cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection clipboard); then

@@ -121,10 +121,16 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 case_huge_paste() {
     start_program || return 1
     head -c 1048576 /dev/zero | tr '\0' 9 >"$scratch/pasted"
-    xclip -quiet -selection clipboard -i "$scratch/pasted" 2>/dev/null &
-    local clip=$! before after percent
+    # Serves one paste, then ends.
+    xclip -quiet -loops 1 -selection clipboard -i "$scratch/pasted" 2>/dev/null &
+    local clip=$! before after percent i
     click_frequency
     xdotool key ctrl+a ctrl+v
+    for ((i = 0; i < 600; ++i)); do
+        kill -0 "$clip" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$clip" 2>/dev/null && { kill "$clip"; echo "the paste was not taken"; return 1; }
     wait_until_idle "$pid" || return 1
     before=$(cpu_ticks "$pid")
     sleep 10
@@ -132,7 +138,6 @@ case_huge_paste() {
     percent=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
         'BEGIN {printf "%.1f", 100 * t / hz / 10}')
     echo "    idle CPU over 10 s with 1 MiB in the focused frequency field: $percent % of a core"
-    kill "$clip" 2>/dev/null
     # Copied back out of the field: the whole text.
     xdotool key ctrl+a ctrl+c
     wait_until_idle "$pid" || return 1
