@@ -17,7 +17,7 @@ fi
 # What the program gets is set here, whatever the caller's environment holds; xvfb_start sets
 # DISPLAY.
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI # clicks use the layout's points
 scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch # Qt wants a private runtime folder
 xvfb_start

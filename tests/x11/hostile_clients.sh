@@ -13,7 +13,7 @@ source "$here/xvfb.sh"
 # What the program gets is set here, whatever the caller's environment holds; xvfb_start sets
 # DISPLAY.
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI # clicks use the layout's points
 runtime=$(mktemp -d) # Qt wants a private runtime folder
 export XDG_RUNTIME_DIR=$runtime
 scratch=$(mktemp -d)

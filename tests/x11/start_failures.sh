@@ -28,7 +28,9 @@ while read -r name display platform arguments expected; do
     [ -z "$name" ] && continue
     wanted=${expected%%|*}
     unwanted=${expected#*|}
-    environment=(env -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="$platform")
+    # Only the plugins installed with Qt, whatever the caller's environment adds.
+    environment=(env -u WAYLAND_DISPLAY -u DISPLAY -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH
+                 XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM="$platform")
     [ "$display" != - ] && environment+=(DISPLAY="$display")
     args=()
     [ "$arguments" != - ] && read -ra args <<<"${arguments//_/ }"
