@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QWidget>
 
-class TForm;
+#include <functional>
 
-// While it lives, closes the form when another X client destroys the form's window (for
-// instance `xdotool windowclose`), so a main window that is gone ends Run as a close does.
+// While it lives, calls onDestroyed from the event loop once the X server reports that the
+// widget's window was destroyed by another client (for instance `xdotool windowclose`). An event
+// that a client forged with SendEvent is ignored: only the server's own says the window is gone.
 // Other platforms have no such event, so there it does nothing.
 class DestroyedWindowWatch : public QAbstractNativeEventFilter {
 public:
-    explicit DestroyedWindowWatch(TForm* form);
+    DestroyedWindowWatch(QWidget* widget, std::function<void()> onDestroyed);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    TForm* const form_;
+    const QPointer<QWidget> widget_;
+    const std::function<void()> onDestroyed_;
 };

@@ -1,5 +1,8 @@
 #include "ErrorBox.h"
 
+#include "ControlPictures.h"
+#include "DestroyedWindowWatch.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -31,8 +34,7 @@ qsizetype CodePoints(QStringView text) {
 }
 
 // Breaks text into lines at most width pixels wide: between words where it can, anywhere else.
-QStringList WrappedLines(QString text, const QFont& font, int width) {
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+QStringList WrappedLines(const QString& text, const QFont& font, int width) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -41,10 +43,7 @@ QStringList WrappedLines(QString text, const QFont& font, int width) {
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        QString piece = text.mid(line.textStart(), line.textLength());
-        if (piece.endsWith(QChar::LineSeparator))
-            piece.chop(1);
-        lines.append(piece);
+        lines.append(text.mid(line.textStart(), line.textLength()));
     }
     layout.endLayout();
     return lines;
@@ -104,6 +103,9 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
     const int width = std::max(1, std::min(room.width() / 2, 500) - chrome.width());
     const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();
 
-    box.setText(BoxText(message, box.font(), width, maxLines));
+    box.setText(BoxText(WithControlPictures(message), box.font(), width, maxLines));
+    // A box whose window another client destroyed would keep the window under it blocked with
+    // nothing left to press: it ends as if OK had been pressed.
+    const DestroyedWindowWatch watch(&box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
 }

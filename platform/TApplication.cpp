@@ -3,14 +3,13 @@
 #include "DestroyedWindowWatch.h"
 #include "ErrorBox.h"
 #include "QtText.h"
+#include "StartFailure.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QThread>
 
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -19,40 +18,6 @@ namespace {
 char programName[] = "monitor-stack";
 char* programArguments[] = {programName, nullptr};
 int programArgumentCount = 1;
-
-QtMessageHandler qtMessageHandler = nullptr;
-
-// Qt reports a platform that cannot start, which almost always means no display, with qFatal,
-// which aborts. Its warnings before that name the display; its fatal text suggests reinstalling,
-// so a plain message replaces it. _Exit, as exit()'s destructors would meet a half-made
-// QApplication, and nothing else exists yet.
-void ExitWhenNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg) {
-        qtMessageHandler(type, context, text);
-        return;
-    }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr) {
-        std::fprintf(stderr, "%s: no display could be opened (DISPLAY is not set)\n", programName);
-    } else {
-        std::fprintf(stderr, "%s: no display could be opened (DISPLAY=%s)\n", programName, display);
-    }
-    // With a platform chosen by hand, the plugin may be what is missing: Qt's text lists those
-    // there are.
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
-// Routes Qt's messages through ExitWhenNoDisplay while it lives.
-struct NoDisplayExit {
-    NoDisplayExit() { qtMessageHandler = qInstallMessageHandler(ExitWhenNoDisplay); }
-    ~NoDisplayExit() { qInstallMessageHandler(qtMessageHandler); }
-    NoDisplayExit(const NoDisplayExit&) = delete;
-    NoDisplayExit& operator=(const NoDisplayExit&) = delete;
-};
 
 } // namespace
 
@@ -69,7 +34,7 @@ void TApplication::Initialize() {
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
     if (QApplication::instance() == nullptr) {
-        const NoDisplayExit noDisplayExit;
+        const StartFailureReport startFailureReport(programName, argc, argv);
         programArgumentCount = argc;
         qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
     }
@@ -100,7 +65,8 @@ void TApplication::Run() {
         return;
     }
     MainForm->show();
-    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(MainForm);
+    TForm* form = MainForm;
+    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
     QApplication::exec();
     mainWindowWatch_.reset();
 }

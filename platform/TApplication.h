@@ -19,8 +19,9 @@ public:
 
     // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
     // -style...) out of the arguments. desktopFileName is the application id of the program's
-    // .desktop file, by which desktops match its windows to it. Without a display, ends the
-    // program with a message and status 1.
+    // .desktop file, by which desktops match its windows to it. When the platform plugin cannot
+    // start (no display, or no such plugin), ends the program with a message saying which, and
+    // status 1.
     void Initialize(int argc, char** argv, const char* desktopFileName);
     // The same with only a program name for arguments and no .desktop file.
     void Initialize();

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -47,6 +48,7 @@ QString Rejection(const QString& text) {
 
 struct BoxSeen {
     QString text;
+    QString accessible_name;   // of the label that shows the text, as a screen reader reads it
     bool plain = false;        // the box and the label that shows the text take it as plain text
     int label_height = 0;      // of the label that shows the text
     bool on_screen = false;    // the whole box lies on the screen
@@ -85,11 +87,13 @@ protected:
             const QRect screen = box->screen()->availableGeometry();
             BoxSeen s;
             s.text = box->text();
-            for (const QLabel* label : box->findChildren<QLabel*>())
+            for (QLabel* label : box->findChildren<QLabel*>())
                 if (label->text() == s.text) {
                     s.plain =
                         box->textFormat() == Qt::PlainText && label->textFormat() == Qt::PlainText;
                     s.label_height = label->height();
+                    s.accessible_name =
+                        QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
                 }
             s.on_screen = screen.contains(box->frameGeometry());
             const QAbstractButton* ok = box->button(QMessageBox::Ok);
@@ -196,6 +200,29 @@ TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsKeepTheirDirect
         ASSERT_TRUE(seen);
         ExpectBoxShows(*seen, Rejection(c.text), c.box);
     }
+}
+
+// Pasted control characters are shown as their pictures in the edit, the box and the box's
+// accessible name, with nothing after them lost, while the number read, the message and a copy
+// keep them.
+TEST_F(LongInput, ControlCharactersAreShownAsPicturesAndReadAsTyped) {
+    const QString pasted = QString("1") + QChar(0) + "2\t3\x1b" + "4\x7f";
+    const QString pictured = QString::fromUtf8("1\u24002\u24093\u241b4\u2421");
+    Paste(Form1->Edit3, pasted);
+    EXPECT_EQ(Form1->Edit3->text(), pictured);
+    EXPECT_EQ(Form1->Edit3->GetText(), pasted.toStdString());
+    QTest::keyClick(Form1->Edit3, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form1->Edit3, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pasted);
+
+    Click(Form1->Button1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], Rejection(pasted).toStdString());
+
+    const std::optional<BoxSeen> seen = ClickAndReadBox(Form1->Button1);
+    ASSERT_TRUE(seen);
+    ExpectBoxShows(*seen, Rejection(pictured), Box::Exact);
+    EXPECT_EQ(seen->accessible_name, seen->text);
 }
 
 std::string Cut9(const QString& text) {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Pastes a text with control characters into the real program's frequency field on a private X
+# server with an accessibility bus, presses Add, and checks that the field and the error box
+# show the characters as their pictures to a screen reader, and that the field still holds them
+# as pasted.
+#   control_characters.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+
+if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
+    # Runs again on a private session bus, which ends with it.
+    exec env ON_PRIVATE_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
+fi
+
+# What the program gets is set here, whatever the caller's environment holds; xvfb_start sets
+# DISPLAY.
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI # clicks use the layout's points
+scratch=$(mktemp -d)
+export XDG_RUNTIME_DIR=$scratch # Qt wants a private runtime folder
+xvfb_start
+wm_start
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus_pid=$!
+trap 'kill ${clip_pid:-} "${app_pid:-}" "$bus_pid" 2>/dev/null; xvfb_stop; rm -rf "$scratch"' EXIT
+for ((i = 0; i < 100; ++i)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+"$program" &
+app_pid=$!
+window=$(wait_for_window Form1)
+timeout 10 xdotool windowactivate --sync "$window"
+
+printf '1\0002\0333' >"$scratch/pasted" # 1, NUL, 2, ESC, 3
+xclip -quiet -selection clipboard -i "$scratch/pasted" 2>/dev/null &
+clip_pid=$!
+xdotool mousemove --window "$window" 238 426 click 1 key ctrl+a ctrl+v # the frequency
+xdotool mousemove --window "$window" 229 348 click 1                   # Add
+wait_for_windows "$app_pid" 2
+# Debian's python3-pyatspi is for the system's own Python.
+/usr/bin/python3 "$here/control_characters.py"
+
+# OK, then the field's text copied back out: as pasted.
+xdotool key Return
+wait_for_windows "$app_pid" 1
+kill "$clip_pid" 2>/dev/null || true
+xdotool mousemove --window "$window" 238 426 click 1 key ctrl+a ctrl+c
+wait_until_idle "$app_pid"
+if cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection clipboard); then
+    echo "the field holds the text as pasted"
+else
+    echo "FAIL: the field holds $(timeout 20 xclip -o -selection clipboard | od -c | head -2)" >&2
+    exit 1
+fi

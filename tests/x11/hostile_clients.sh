@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Other X clients against the real program, each case on its own private X server with openbox:
+# the error box destroyed by another client, a forged DestroyNotify for the main window, and a
+# megabyte pasted into a focused edit that is then left alone.
+#   hostile_clients.sh PROGRAM          every case
+#   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
+set -uo pipefail
+program=$(realpath "$1")
+only=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+
+# What the program gets is set here, whatever the caller's environment holds; xvfb_start sets
+# DISPLAY.
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI # clicks use the layout's points
+runtime=$(mktemp -d) # Qt wants a private runtime folder
+export XDG_RUNTIME_DIR=$runtime
+scratch=$(mktemp -d)
+log=$scratch/log      # the program's output
+result=$scratch/result # what the case says
+trap 'stop_program; xvfb_stop; rm -rf "$runtime" "$scratch"' EXIT
+
+# The idle program may use at most this share of a core with a megabyte in a focused edit.
+idle_cpu_limit_percent=5
+
+stop_program() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
+    pid=
+}
+
+start_program() {
+    xvfb_start && wm_start || return 1
+    "$program" >>"$log" 2>&1 &
+    pid=$!
+    window=$(wait_for_window Form1)
+    [ -n "$window" ] || { echo "no main window"; return 1; }
+    timeout 10 xdotool windowactivate --sync "$window"
+}
+
+# Centres of the controls in the window, from the layout.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click_add() { click 229 348; }
+click_exit() { click 53 428; }
+click_frequency() { click 238 426; }
+
+# Types TEXT over the frequency and presses Add.
+add_with_frequency() {
+    click_frequency
+    xdotool key ctrl+a type "$1"
+    click_add
+}
+
+box_window() { xdotool search --onlyvisible --pid "$pid" | grep -vx "$window"; }
+
+# Presses OK in the error box.
+close_box() {
+    xdotool windowactivate --sync "$(box_window)" key Return
+    wait_for_windows "$pid" 1
+}
+
+# Waits up to 10 s for the program to end and checks its exit status.
+expect_exit() {
+    local i status
+    for ((i = 0; i < 200; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && { echo "the program did not end"; return 1; }
+    wait "$pid"
+    status=$?
+    pid=
+    [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; return 1; }
+}
+
+# The pixels of the grid's first data row, as a checksum.
+first_row() {
+    import -window "$window" -crop 360x22+88+33 +repage rgb:- 2>/dev/null | md5sum
+}
+
+# The box goes away as if OK had been pressed, and the window takes every command again.
+case_box_destroyed() {
+    start_program || return 1
+    add_with_frequency abc
+    wait_for_windows "$pid" 2 || return 1
+    xdotool windowclose "$(box_window)"
+    wait_for_windows "$pid" 1 || return 1
+    timeout 10 xdotool windowactivate --sync "$window"
+    # Typing and Add work: a bad number opens the box again.
+    add_with_frequency def
+    wait_for_windows "$pid" 2 || { echo "the window took no input after its box was destroyed"; return 1; }
+    close_box || return 1
+    # A good number is pushed and listed.
+    local before
+    before=$(first_row)
+    add_with_frequency 75
+    wait_until_idle "$pid" || return 1
+    [ "$(first_row)" != "$before" ] || { echo "Add listed no record"; return 1; }
+    click_exit
+    expect_exit 0
+}
+
+# A DestroyNotify another client sends for the main window leaves the program running; the
+# server's own, when the window is really destroyed, ends it.
+case_forged_destroy() {
+    start_program || return 1
+    /usr/bin/python3 "$here/send_destroy_notify.py" "$window" || return 1
+    # Handled after the forged event, which the server delivered first.
+    add_with_frequency abc
+    wait_for_windows "$pid" 2 || { echo "the program did not go on after a forged DestroyNotify"; return 1; }
+    close_box || return 1
+    xdotool windowclose "$window"
+    expect_exit 0
+}
+
+# CPU time of process PID, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# The idle program's CPU over 10 s with a megabyte in the focused frequency field, which keeps
+# the whole text.
+case_huge_paste() {
+    start_program || return 1
+    head -c 1048576 /dev/zero | tr '\0' 9 >"$scratch/pasted"
+    # Serves one paste, then ends.
+    xclip -quiet -loops 1 -selection clipboard -i "$scratch/pasted" 2>/dev/null &
+    local clip=$! before after percent i
+    click_frequency
+    xdotool key ctrl+a ctrl+v
+    for ((i = 0; i < 600; ++i)); do
+        kill -0 "$clip" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$clip" 2>/dev/null && { kill "$clip"; echo "the paste was not taken"; return 1; }
+    wait_until_idle "$pid" || return 1
+    before=$(cpu_ticks "$pid")
+    sleep 10
+    after=$(cpu_ticks "$pid")
+    percent=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+        'BEGIN {printf "%.1f", 100 * t / hz / 10}')
+    echo "    idle CPU over 10 s with 1 MiB in the focused frequency field: $percent % of a core"
+    # Copied back out of the field: the whole text.
+    xdotool key ctrl+a ctrl+c
+    wait_until_idle "$pid" || return 1
+    cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection clipboard) ||
+        { echo "the field does not hold the whole megabyte"; return 1; }
+    awk -v p="$percent" -v limit=$idle_cpu_limit_percent 'BEGIN {exit !(p <= limit)}' ||
+        { echo "more than $idle_cpu_limit_percent % of a core"; return 1; }
+}
+
+failed=0
+for name in box_destroyed forged_destroy huge_paste; do
+    [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
+    : >"$log"
+    "case_$name" >"$result" 2>&1
+    status=$?
+    stop_program
+    xvfb_stop
+    if [ $status -eq 0 ]; then
+        echo "ok: $name"
+        cat "$result"
+    else
+        echo "FAILED: $name"
+        failed=1
+        sed 's/^/    | /' "$result" "$log"
+    fi
+done
+exit $failed
