@@ -92,6 +92,7 @@ press() {
 wait_for_records() {
     local records last=-1 still=0
     while :; do
+        wait_until_idle "$pid" || return 1
         records=$(/usr/bin/python3 "$here/grid_rows.py") || return 1
         [ "$records" -ge "$1" ] && break
         if [ "$records" = "$last" ]; then

@@ -1,11 +1,13 @@
 """Prints how many records the window's grid lists, read through the AT-SPI accessibility tree.
 
 The grid's table has one row per record and one blank row below them; the last record's row must
-hold text and the blank row none. Exits 1, saying what it saw, when the tree shows no such grid."""
+hold text and the blank row none. Exits 1, saying what it saw, when the tree shows no such grid.
+Call it once the program is idle: a busy one answers too late."""
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def grid_of(application):
@@ -26,12 +28,15 @@ def cell_text(table, row, column):
 def main():
     table = None
     for _ in range(100):
-        apps = [app for app in pyatspi.Registry.getDesktop(0)
-                if app is not None and app.name == "monitor-stack"]
-        if apps:
-            table = grid_of(apps[0])
-            if table is not None:
-                break
+        try:
+            apps = [app for app in pyatspi.Registry.getDesktop(0)
+                    if app is not None and app.name == "monitor-stack"]
+            if apps:
+                table = grid_of(apps[0])
+                if table is not None:
+                    break
+        except GLib.GError:
+            pass  # a busy program answers late; ask again
         time.sleep(0.1)
     if table is None:
         print("no grid in the accessibility tree", file=sys.stderr)
