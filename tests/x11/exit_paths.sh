@@ -55,8 +55,9 @@ accessibility() {
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
         "variant:boolean:$1" >/dev/null 2>&1
 }
-/usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
-bus_pid=$!
+runtime=$(mktemp -d) # Qt and the accessibility bus want a private runtime folder
+export XDG_RUNTIME_DIR=$runtime
+# The first call starts the accessibility bus through the session bus, which ends it.
 for ((i = 0; i < 100; ++i)); do
     accessibility false && break
     sleep 0.1
@@ -215,10 +216,8 @@ run_case() {
     accessibility false
 }
 
-runtime=$(mktemp -d) # Qt wants a private runtime folder
-export XDG_RUNTIME_DIR=$runtime
 log=$(mktemp)
-trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$log" "$runtime"' EXIT
+trap 'rm -rf "$log" "$runtime"' EXIT
 failed=0
 while read -r state ending expected message; do
     [ -z "$state" ] && continue
