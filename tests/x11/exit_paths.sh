@@ -48,8 +48,8 @@ click() {
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
-# Qt takes the accessibility bus's state when the program starts; only the cases that count the
-# grid's rows start it with the bus enabled.
+# The accessibility bus is enabled only for the cases that count the grid's rows, before their
+# program starts.
 accessibility() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
@@ -106,6 +106,18 @@ wait_for_records() {
     done
     echo "$records"
 }
+# Waits until the program uses the CPU: a stream of presses has reached it.
+wait_until_busy() {
+    local before after i
+    for ((i = 0; i < $(scaled 50); ++i)); do
+        before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+        sleep 0.2
+        after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+        [ "$after" -gt "$before" ] && return 0
+    done
+    echo "(the program stayed idle)" >>"$log"
+    return 1
+}
 # Pushes the large stack; relist_ms is then about the time one Add's relisting takes.
 push_large_stack() {
     local start=$SECONDS records
@@ -123,7 +135,7 @@ push_large_stack() {
 state_relisting() {
     push_large_stack || return 1
     press 100000 "$relist_ms"
-    sleep 1
+    wait_until_busy
 }
 # A stream of searches for a price no record has, so each walks the whole stack.
 state_searching() {
@@ -132,7 +144,7 @@ state_searching() {
     xdotool key ctrl+a type 1
     click Button3
     press 100000 1
-    sleep 1
+    wait_until_busy
 }
 # Add with a bad frequency, then Exit, pressed through the keyboard in one burst: the keys for
 # Exit are still queued when the error box opens.
