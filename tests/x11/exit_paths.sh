@@ -13,9 +13,12 @@ program=$1
 only=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
-    # Runs again on a private session bus, which ends with it, for the accessibility bus.
-    exec env ON_PRIVATE_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
+    # Runs again on a private session bus, which ends with it, for the accessibility bus. The
+    # buses and Qt keep their files in a runtime folder of this run's own, so runs side by side
+    # never share a socket; the run removes it.
+    exec env ON_PRIVATE_SESSION_BUS=1 XDG_RUNTIME_DIR="$(mktemp -d)" dbus-run-session -- "$0" "$@"
 fi
+runtime=$XDG_RUNTIME_DIR
 if [ -z "${X11_WAIT_SCALE:-}" ] && ldd "$program" | grep -q libasan; then
     X11_WAIT_SCALE=5
 fi
@@ -55,8 +58,6 @@ accessibility() {
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
         "variant:boolean:$1" >/dev/null 2>&1
 }
-runtime=$(mktemp -d) # Qt and the accessibility bus want a private runtime folder
-export XDG_RUNTIME_DIR=$runtime
 # The first call starts the accessibility bus through the session bus, which ends it.
 for ((i = 0; i < 100; ++i)); do
     accessibility false && break
