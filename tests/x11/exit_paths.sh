@@ -51,18 +51,27 @@ click() {
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
-# The accessibility bus is enabled only for the cases that count the grid's rows, before their
-# program starts.
-accessibility() {
+# Starts an accessibility bus on the server just started, enabled, for the program started next;
+# only the cases that count the grid's rows have one. Sets a11y_pid.
+accessibility_start() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    a11y_pid=$!
+    local i
+    # Until the launcher owns its name: a call to it before then would start a second one.
+    for ((i = 0; i < $(scaled 100); ++i)); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q 'boolean true' && break
+        sleep 0.1
+    done
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        "variant:boolean:$1" >/dev/null 2>&1
+        variant:boolean:true >/dev/null
 }
-# The first call starts the accessibility bus through the session bus, which ends it.
-for ((i = 0; i < 100; ++i)); do
-    accessibility false && break
-    sleep 0.1
-done
+accessibility_stop() {
+    [ -n "$a11y_pid" ] && kill "$a11y_pid" 2>/dev/null && { wait "$a11y_pid" 2>/dev/null || true; }
+    a11y_pid=
+}
 
 # Each state leaves the program running in it; a stream of input may still be playing in the
 # background as $burst.
@@ -199,7 +208,7 @@ start_program() {
 
 run_case() {
     local state=$1 ending=$2
-    burst= status="not run" reached=
+    burst= status="not run" reached= a11y_pid=
     : >"$log"
     case $state in
     no_display)
@@ -210,7 +219,7 @@ run_case() {
         ;;
     *)
         xvfb_start && wm_start || { xvfb_stop; return 1; }
-        case $state in relisting | searching) accessibility true ;; esac
+        case $state in relisting | searching) accessibility_start ;; esac
         start_program
         window=$(wait_for_window Form1)
         [ -n "$window" ] || echo "no main window" >>"$log"
@@ -225,8 +234,8 @@ run_case() {
     esac
     wait_for_exit 2>/dev/null # keeps the shell's own note of a signal ("Aborted") out
     [ -n "$burst" ] && kill "$burst" 2>/dev/null && wait "$burst" 2>/dev/null
+    accessibility_stop
     xvfb_stop
-    accessibility false
 }
 
 log=$(mktemp)
