@@ -8,11 +8,11 @@
 #   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s)
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
-# X11_WAIT_SCALE (default 1) multiplies those limits, for a program that runs slower, such as one
-# built with the sanitizers.
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   xvfb_stop               ends the window manager and the server
+# X11_WAIT_SCALE (default 1) multiplies the waits' limits, for a program that runs slower, such
+# as one built with the sanitizers.
 
 # Under AddressSanitizer: libxkbcommon-x11 copies the X server's atom names with strndup of their
 # exact length (they carry no NUL), which strict_string_checks reports though nothing past the
