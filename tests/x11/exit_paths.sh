@@ -67,6 +67,8 @@ accessibility_start() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
         variant:boolean:true >/dev/null
+    # Starts the registry, which Qt waits on to register the program before it shows a window.
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
 }
 accessibility_stop() {
     [ -n "$a11y_pid" ] && kill "$a11y_pid" 2>/dev/null && { wait "$a11y_pid" 2>/dev/null || true; }
