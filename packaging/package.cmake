@@ -34,6 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/monitorstack/monitor-stack)
 # The Qt libraries come from the binary's own links; the captions are laid out for Liberation
 # Sans and clip in wider fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/required-tools.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

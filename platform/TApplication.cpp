@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QThread>
 
+#include <csignal>
 #include <new>
 
 namespace {
@@ -33,6 +34,9 @@ void TApplication::Initialize() {
 
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
+    // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
+    // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
+    std::signal(SIGPIPE, SIG_IGN);
     if (QApplication::instance() == nullptr) {
         const StartFailureReport startFailureReport(programName, argc, argv);
         programArgumentCount = argc;

@@ -14,11 +14,17 @@ fi
 packages+=("$@")
 [ "${MONITOR_STACK_SKIP_INSTALL:-0}" = 1 ] && exit 0
 
-# Prints what to run by hand, then stops.
+# Prints what to run by hand, then stops. With "as root" the command is the one for root, for a
+# user whose sudo is missing or refused.
 cannot_install() {
     local run="apt-get install --no-install-recommends ${missing[*]}" who="Install them with:"
     if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null && run="sudo $run" || who="Install them as root with:"
+        if [ "${2:-}" = "as root" ] || ! command -v sudo >/dev/null; then
+            who="Install them as root with:"
+            run="su -c '$run'"
+        else
+            run="sudo $run"
+        fi
     fi
     {
         echo "$1"
@@ -43,34 +49,38 @@ done
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null ||
-        cannot_install "Installing packages needs root, and sudo is not installed."
+        cannot_install "Installing packages needs root, and sudo is not installed." "as root"
+    # Asks for the password here, once, so a refusal is told apart from a failing apt-get.
+    sudo -n true 2>/dev/null || sudo true 2>/dev/null ||
+        cannot_install "sudo refused to run apt-get for $(id -un)." "as root"
     as_root=(sudo)
 fi
 
-# Runs apt-get as root. While another apt or dpkg run holds one of apt's locks, says so once and
-# tries again every 5 s, for up to 15 minutes. A loop rather than apt's Lock::Timeout, which
-# covers dpkg's lock but not the lock on the package lists that update takes.
+# Runs apt-get as root, its output kept in a log and shown only when it fails. While another apt
+# or dpkg run holds one of apt's locks, says so once and tries again every 5 s, for up to 15
+# minutes. A loop rather than apt's Lock::Timeout, which covers dpkg's lock but not the lock on
+# the package lists that update takes.
 log=$(mktemp)
-trap 'rm -f "$log" "$log.status"' EXIT
+trap 'rm -f "$log"' EXIT
 lock_lines='^E: (Could not get lock|Unable to lock|Unable to acquire)'
 apt_get() {
     local deadline=$((SECONDS + 900)) noted=0 status
     while :; do
-        { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@" \
-            2>&1; echo $? >"$log.status"; } | tee "$log" |
-            awk -v noted=$noted -v lines="$lock_lines" '$0 ~ lines { if (!noted++)
-                print "Waiting for another apt run to finish: it holds the lock..."; next }
-                { print; fflush() }'
-        status=$(cat "$log.status")
+        status=0
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -o Dpkg::Use-Pty=0 "$@" \
+            >"$log" 2>&1 || status=$?
         [ "$status" -eq 0 ] && return 0
-        grep -qE "$lock_lines" "$log" || return "$status"
-        [ $SECONDS -lt $deadline ] || { grep -E "$lock_lines" "$log" | tail -1; return "$status"; }
-        noted=1
+        if ! grep -qE "$lock_lines" "$log" || [ $SECONDS -ge $deadline ]; then
+            cat "$log" >&2
+            return "$status"
+        fi
+        [ $((noted++)) -eq 0 ] && echo "Waiting for another apt run to finish: it holds the lock..."
         sleep 5
     done
 }
 
-echo "Installing ${missing[*]}"
+echo "Installing ${missing[*]} and what they need..."
 apt_get update || cannot_install "apt-get update failed (above)."
 apt_get install -y --no-install-recommends "${missing[@]}" ||
     cannot_install "apt-get install failed (above)."
+echo "Installed ${missing[*]}."

@@ -14,7 +14,7 @@ targets=(strtoint text_field)
 # Configured afresh each run: the fuzz build is small, and an older build-fuzz/ may hold another
 # project's cache.
 cmake --preset fuzz --fresh
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

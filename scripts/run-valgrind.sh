@@ -13,14 +13,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh valgrind
 
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset valgrind
-cmake --build --preset valgrind -j "$(nproc)"
+cmake --build --preset valgrind
 
 logs=build-valgrind/Testing/Temporary
 rm -f "$logs"/MemoryChecker.*.log "$logs"/LastTestsFailed*.log
 status=0
 # ctest -T reads its dashboard settings in the folder it starts in, hence --test-dir.
-ctest --preset valgrind --test-dir build-valgrind -T memcheck -j "$(nproc)" || status=$?
+ctest --preset valgrind --test-dir build-valgrind -T memcheck || status=$?
 
 # Sums "definitely lost: 1,234 bytes in 5 blocks" and the like over every log.
 sum() {

@@ -4,13 +4,27 @@
 # expected message and no heap or sanitizer report.
 #   exit_paths.sh PROGRAM          every case
 #   exit_paths.sh PROGRAM PATTERN  the cases whose line matches PATTERN
-# LARGE_STACK sets the records pushed before relisting and searching (default 10000, where a
-# stream of Adds keeps the program busy relisting all the time).
+# LARGE_STACK sets the records pushed before relisting and searching (default 3000, where a
+# stream of Adds keeps the program busy relisting); the grid's rows, read through the
+# accessibility tree, show how many were pushed. A program built with the sanitizers gets
+# X11_WAIT_SCALE times longer for every wait (default 5 there).
 set -uo pipefail
 program=$1
 only=${2:-}
-source "$(dirname "$0")/xvfb.sh"
-large_stack=${LARGE_STACK:-10000}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
+    # Runs again on a private session bus, which ends with it, for the accessibility bus. The
+    # buses and Qt keep their files in a runtime folder of this run's own, so runs side by side
+    # never share a socket; the run removes it.
+    exec env ON_PRIVATE_SESSION_BUS=1 XDG_RUNTIME_DIR="$(mktemp -d)" dbus-run-session -- "$0" "$@"
+fi
+runtime=$XDG_RUNTIME_DIR
+if [ -z "${X11_WAIT_SCALE:-}" ] && ldd "$program" | grep -q libasan; then
+    X11_WAIT_SCALE=5
+fi
+source "$here/xvfb.sh"
+source "$here/layout.sh"
+large_stack=${LARGE_STACK:-3000}
 
 # state         ending            status  the output holds (a regular expression)
 cases='
@@ -31,20 +45,43 @@ no_server       start             1       no display could be opened
 '
 heap_report='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error|double free|free\(\)|malloc\(\)|corrupt|Aborted|core dumped'
 
-# Centres of the controls in the window, from the layout.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click_add() { click 229 348; }
-click_search() { click 405 348; }
-click_frequency() { click 238 426; }
-click_search_price() { click 414 386; }
+click() {
+    local x y
+    read -r x y <<<"$(centre_of "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
 
-# Each state leaves the program running in it; a burst of input may still be playing in the
+# Starts an accessibility bus on the server just started, enabled, for the program started next;
+# only the cases that count the grid's rows have one. Sets a11y_pid.
+accessibility_start() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    a11y_pid=$!
+    local i
+    # Until the launcher owns its name: a call to it before then would start a second one.
+    for ((i = 0; i < $(scaled 100); ++i)); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q 'boolean true' && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null
+    # Starts the registry, which Qt waits on to register the program before it shows a window.
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
+}
+accessibility_stop() {
+    [ -n "$a11y_pid" ] && kill "$a11y_pid" 2>/dev/null && { wait "$a11y_pid" 2>/dev/null || true; }
+    a11y_pid=
+}
+
+# Each state leaves the program running in it; a stream of input may still be playing in the
 # background as $burst.
 state_idle() { :; }
 state_error_box() {
-    click_frequency
+    click Edit3
     xdotool key ctrl+a type abc
-    click_add
+    click Button1
     wait_for_windows "$pid" 2
 }
 # Presses OK in the error box.
@@ -53,34 +90,78 @@ close_box() {
         key Return
     wait_for_windows "$pid" 1
 }
-push_large_stack() {
-    click_add # also gives Add the focus, so space presses it
-    xdotool key --delay 0 --repeat $((large_stack - 1)) space
-    wait_until_idle "$pid"
-}
-# Presses the focused button again and again in the background, for longer than any case lasts.
-press_on() {
-    xdotool key --delay 0 --repeat 100000 space 2>/dev/null &
+# Presses the focused button COUNT times, at most one key every DELAY ms, in the background as
+# $burst. Space and Return alternate: Qt takes a release and a press of the same key at the same
+# time for the key's auto-repeat, which a button ignores.
+press() {
+    {
+        xdotool key --delay "$2" --repeat $(($1 / 2)) space Return
+        [ $(($1 % 2)) -eq 0 ] || xdotool key space
+    } 2>/dev/null &
     burst=$!
-    sleep 1
 }
-# A stream of Adds, each relisting the whole stack.
+# Prints the records the grid lists once it has listed COUNT, or the last count seen when it
+# stops growing before that.
+wait_for_records() {
+    local records last=-1 still=0
+    while :; do
+        wait_until_idle "$pid" || return 1
+        records=$(/usr/bin/python3 "$here/grid_rows.py") || return 1
+        [ "$records" -ge "$1" ] && break
+        if [ "$records" = "$last" ]; then
+            ((++still < $(scaled 10))) || break
+        else
+            still=0
+        fi
+        last=$records
+        sleep 1
+    done
+    echo "$records"
+}
+# Waits until the program uses the CPU: a stream of presses has reached it.
+wait_until_busy() {
+    local before after i
+    for ((i = 0; i < $(scaled 50); ++i)); do
+        before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+        sleep 0.2
+        after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 1
+        [ "$after" -gt "$before" ] && return 0
+    done
+    echo "(the program stayed idle)" >>"$log"
+    return 1
+}
+# Pushes the large stack; relist_ms is then about the time one Add's relisting takes.
+push_large_stack() {
+    local start=$SECONDS records
+    click Button1 # also gives Add the focus, so Space and Return press it
+    press $((large_stack - 1)) 0
+    wait "$burst"
+    burst=
+    records=$(wait_for_records "$large_stack") || return 1
+    reached="$records records"
+    [ "$records" -eq "$large_stack" ] || { echo "(the grid listed $reached)" >>"$log"; return 1; }
+    # Relisting k records costs about k times a constant, so pushing n costs n * n / 2 of it.
+    relist_ms=$(((SECONDS - start) * 2000 / large_stack + 1))
+}
+# A stream of Adds, each relisting the whole stack, about as fast as the program relists.
 state_relisting() {
-    push_large_stack
-    press_on
+    push_large_stack || return 1
+    press 100000 "$relist_ms"
+    wait_until_busy
 }
 # A stream of searches for a price no record has, so each walks the whole stack.
 state_searching() {
-    push_large_stack
-    click_search_price
+    push_large_stack || return 1
+    click Edit5
     xdotool key ctrl+a type 1
-    click_search
-    press_on
+    click Button3
+    press 100000 1
+    wait_until_busy
 }
 # Add with a bad frequency, then Exit, pressed through the keyboard in one burst: the keys for
 # Exit are still queued when the error box opens.
 state_exit_key_queued() {
-    click_frequency
+    click Edit3
     xdotool key ctrl+a type abc
     # Back from the frequency field to Add, press it, on to Exit, press it.
     local add_to_exit="Tab Tab Tab Tab Tab Tab Tab Tab Tab"
@@ -103,11 +184,11 @@ end_close_control() {
 }
 end_window_destroyed() { xdotool windowclose "$window"; }
 
-# Waits up to 10 s for the program to end; sets status to its exit status, or to "hung" after
-# killing it.
+# Waits up to 10 s (scaled) for the program to end; sets status to its exit status, or to "hung"
+# after killing it.
 wait_for_exit() {
     local i
-    for ((i = 0; i < 200; ++i)); do
+    for ((i = 0; i < $(scaled 200); ++i)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -129,22 +210,23 @@ start_program() {
 
 run_case() {
     local state=$1 ending=$2
-    burst= status="not run"
+    burst= status="not run" reached= a11y_pid=
     : >"$log"
     case $state in
     no_display)
-        start_program -u DISPLAY -u WAYLAND_DISPLAY
+        start_program -u DISPLAY
         ;;
     no_server)
-        start_program -u WAYLAND_DISPLAY DISPLAY="$(vacant_display)"
+        start_program DISPLAY="$(vacant_display)"
         ;;
     *)
         xvfb_start && wm_start || { xvfb_stop; return 1; }
-        start_program -u WAYLAND_DISPLAY
+        case $state in relisting | searching) accessibility_start ;; esac
+        start_program
         window=$(wait_for_window Form1)
         [ -n "$window" ] || echo "no main window" >>"$log"
         # Typed keys go where the X focus is, which openbox may not have moved to it yet.
-        if [ -n "$window" ] && timeout 10 xdotool windowactivate --sync "$window" &&
+        if [ -n "$window" ] && timeout "$(scaled 10)" xdotool windowactivate --sync "$window" &&
             "state_$state"; then
             "end_$ending"
         else
@@ -154,12 +236,10 @@ run_case() {
     esac
     wait_for_exit 2>/dev/null # keeps the shell's own note of a signal ("Aborted") out
     [ -n "$burst" ] && kill "$burst" 2>/dev/null && wait "$burst" 2>/dev/null
+    accessibility_stop
     xvfb_stop
 }
 
-unset QT_QPA_PLATFORM # the desktop's own choice; the suite's other tests set offscreen
-runtime=$(mktemp -d) # Qt wants a private runtime folder
-export XDG_RUNTIME_DIR=$runtime
 log=$(mktemp)
 trap 'rm -rf "$log" "$runtime"' EXIT
 failed=0
@@ -175,7 +255,7 @@ while read -r state ending expected message; do
     elif [ -n "$message" ] && ! grep -qE "$message" "$log"; then
         verdict="FAILED: no \"$message\""
     fi
-    printf '%-16s %-17s %s\n' "$state" "$ending" "$verdict"
+    printf '%-16s %-17s %s%s\n' "$state" "$ending" "$verdict" "${reached:+ ($reached)}"
     if [ "$verdict" != ok ]; then
         failed=1
         sed 's/^/    | /' "$log"

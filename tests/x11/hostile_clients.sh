@@ -9,6 +9,7 @@ program=$(realpath "$1")
 only=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
+source "$here/layout.sh"
 
 # What the program gets is set here, whatever the caller's environment holds; xvfb_start sets
 # DISPLAY.
@@ -38,11 +39,15 @@ start_program() {
     timeout 10 xdotool windowactivate --sync "$window"
 }
 
-# Centres of the controls in the window, from the layout.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click_add() { click 229 348; }
-click_exit() { click 53 428; }
-click_frequency() { click 238 426; }
+# Clicks the centre of a control, as the layout places it in the window.
+click() {
+    local x y
+    read -r x y <<<"$(centre_of "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+click_add() { click Button1; }
+click_exit() { click Button5; }
+click_frequency() { click Edit3; }
 
 # Types TEXT over the frequency and presses Add.
 add_with_frequency() {

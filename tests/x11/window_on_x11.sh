@@ -9,6 +9,7 @@ program=$(realpath "$1")
 outdir=$2
 mkdir -p "$outdir"
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/layout.sh"
 
 failures=0
 check() { # what expected actual
@@ -49,17 +50,18 @@ pixel() {
     convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr A-F a-f
 }
 
-# Clicks client point X Y of the window.
-click_at() {
-    xdotool mousemove --sync $((client_x + $1)) $((client_y + $2)) click 1
+# Clicks the centre of control NAME.
+click_on() {
+    local x y
+    read -r x y <<<"$(centre_of "$1")"
+    xdotool mousemove --sync $((client_x + x)) $((client_y + y)) click 1
 }
 
-# Replaces the text of the edit at client point X Y.
+# Replaces the text of edit NAME with TEXT.
 type_into() {
-    click_at "$1" "$2"
-    shift 2
+    click_on "$1"
     xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "$1"
+    xdotool type --delay 20 "$2"
 }
 
 # Puts each letter of TEXT that the keyboard map lacks on a spare key. xdotool would remap a key
@@ -136,18 +138,18 @@ done
 
 # Four records, the last one the layout's defaults, then a search for 180.
 add() {
-    type_into 238 378 "$1"
-    type_into 238 402 "$2"
-    type_into 238 426 "$3"
-    type_into 238 450 "$4"
-    click_at 229 348
+    type_into Edit1 "$1"
+    type_into Edit2 "$2"
+    type_into Edit3 "$3"
+    type_into Edit4 "$4"
+    click_on Button1
 }
 add Samsung SyncMastr 85 250
 add LG Flatron 75 180
 add Эра ТВ-17 60 120
 add AMD Athlon 3000 200
-type_into 414 386 180
-click_at 405 348
+type_into Edit5 180
+click_on Button3
 # Away from the controls, so no button is left looking hovered.
 xdotool mousemove 1000 700
 grab window-in-use.png

@@ -1,5 +1,9 @@
 # Shell functions for checks that run the real program on a private X server. Source this file.
-#   xvfb_start [WxHxDEPTH]  starts Xvfb on a free display; exports DISPLAY, sets XVFB_PID
+# Sourcing it clears what the caller's desktop would hand the program (a Wayland session, Qt's
+# platform, scale, style and theme settings, an input method), so the program under test sees
+# only the server the check started.
+#   xvfb_start [WxHxDEPTH]  starts Xvfb on a free display; exports DISPLAY and QT_QPA_PLATFORM=xcb,
+#                           sets XVFB_PID
 #   wm_start                starts openbox on it; sets WM_PID
 #   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s)
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
@@ -7,6 +11,8 @@
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   xvfb_stop               ends the window manager and the server
+# X11_WAIT_SCALE (default 1) multiplies the waits' limits, for a program that runs slower, such
+# as one built with the sanitizers.
 
 # Under AddressSanitizer: libxkbcommon-x11 copies the X server's atom names with strndup of their
 # exact length (they carry no NUL), which strict_string_checks reports though nothing past the
@@ -14,6 +20,17 @@
 if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 fi
+
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+    DESKTOP_SESSION XMODIFIERS QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_GENERIC_PLUGINS \
+    QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_USE_PHYSICAL_DPI QT_FONT_DPI \
+    QT_IM_MODULE QT_LOGGING_RULES QT_MESSAGE_PATTERN QT_FATAL_WARNINGS QT_XCB_GL_INTEGRATION \
+    QT_XCB_NO_XI2 QT_XCB_FORCE_SOFTWARE_OPENGL QT_XKB_CONFIG_ROOT
+X11_WAIT_SCALE=${X11_WAIT_SCALE:-1}
+
+# Prints N times X11_WAIT_SCALE.
+scaled() { echo $(($1 * X11_WAIT_SCALE)); }
 
 xvfb_start() {
     local ready
@@ -28,7 +45,7 @@ xvfb_start() {
     done
     [ -s "$ready" ] || { echo "Xvfb did not start" >&2; rm -f "$ready"; return 1; }
     DISPLAY=:$(head -n1 "$ready")
-    export DISPLAY
+    export DISPLAY QT_QPA_PLATFORM=xcb
     rm -f "$ready"
 }
 
@@ -45,12 +62,12 @@ wm_start() {
 }
 
 wait_for_window() {
-    timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+    timeout "$(scaled 10)" xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
 }
 
 wait_for_windows() {
     local i
-    for ((i = 0; i < 200; ++i)); do
+    for ((i = 0; i < $(scaled 200); ++i)); do
         [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -eq "$2" ] && return 0
         sleep 0.05
     done
@@ -60,7 +77,7 @@ wait_for_windows() {
 
 wait_until_idle() {
     local before after i
-    for ((i = 0; i < 300; ++i)); do
+    for ((i = 0; i < $(scaled 300); ++i)); do
         before=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 1
         sleep 0.2
         after=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return 1
