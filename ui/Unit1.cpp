@@ -16,6 +16,16 @@ namespace {
 // Set once Exit has released st; clicks handled after it, before the window is gone, do nothing.
 bool st_released = false;
 
+// Tells a screen reader what st holds after a command changed it: the status line when it is
+// empty, how many records it holds otherwise.
+void AnnounceStack() {
+    int records = 0;
+    for (stack rest = st; !rest.empty(); rest.pop())
+        ++records;
+    Form1->Announce(records == 0 ? Form1->Label6->GetText()
+                                 : "записей в стеке: " + IntToStr(records));
+}
+
 } // namespace
 
 TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
@@ -76,6 +86,7 @@ void TForm1::Button1Click() {
         throw;
     }
     ShowStack(st);
+    AnnounceStack();
 }
 
 void TForm1::Button2Click() {
@@ -84,6 +95,7 @@ void TForm1::Button2Click() {
     st.pop();
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
+    AnnounceStack();
 }
 
 void TForm1::Button3Click() {
@@ -99,6 +111,7 @@ void TForm1::Button3Click() {
         Label7->SetText("net takogo");
         Label8->SetText("monitora");
     }
+    Announce(Label7->GetText() + " " + Label8->GetText());
 }
 
 void TForm1::Button4Click() {
@@ -107,6 +120,7 @@ void TForm1::Button4Click() {
     st.clear();
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
+    AnnounceStack();
 }
 
 void TForm1::Button5Click() {
