@@ -12,8 +12,9 @@
 
 #include <cmath>
 
-TForm::TForm(LayoutLoader load) : announcer_(new Announcer(this)) {
+TForm::TForm(LayoutLoader load) {
     load(this);
+    announcer_ = new Announcer(this);
     layoutSize_ = size();
     // Before the window exists, so it is created where it shows.
     move(PlaceOnScreen(QRect(pos(), layoutSize_), screen()->availableGeometry()));

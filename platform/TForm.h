@@ -48,9 +48,9 @@ protected:
 private:
     void FitFrameToLayoutSize();
 
-    Announcer* const announcer_;
     QSize layoutSize_;
     bool frameFitted_ = false;
+    Announcer* announcer_ = nullptr;
 };
 
 template <class Control> Control* TForm::Find(const char* objectName) const {
