@@ -14,19 +14,16 @@ public:
         : QAccessibleWidget(announcer, QAccessible::Notification) {}
 };
 
-QAccessibleInterface* AnnouncementAccessibleFor(const QString& className, QObject* object) {
+QAccessibleInterface* AnnouncementAccessibleFor(const QString&, QObject* object) {
     auto* announcer = qobject_cast<Announcer*>(object);
-    if (className != QLatin1String("Announcer") || announcer == nullptr)
-        return nullptr;
-    return new AnnouncementAccessible(announcer);
+    return announcer ? new AnnouncementAccessible(announcer) : nullptr;
 }
 
 } // namespace
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled =
+    [[maybe_unused]] static const bool factoryInstalled =
         (QAccessible::installFactory(&AnnouncementAccessibleFor), true);
-    (void)factoryInstalled;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);
