@@ -36,6 +36,7 @@ stop_all() {
     # Orca ignores SIGTERM; script ends with it.
     [ -n "${orca_pid:-}" ] && kill -KILL "$orca_pid" 2>/dev/null
     [ -n "${script_pid:-}" ] && wait "$script_pid" 2>/dev/null
+    # Orca started speech-dispatcher, which runs on apart from it.
     local speechd_pid
     speechd_pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) &&
         kill "$speechd_pid" 2>/dev/null
@@ -64,6 +65,8 @@ expect_speech() { # from text what
     done
     echo "FAIL: $3: Orca did not say \"$2\"; it said:" >&2
     spoken | tail -n +$(($1 + 1)) | sed 's/^/    /' >&2
+    echo "Orca's log ends:" >&2
+    tr -d '\r' <"$log" 2>/dev/null | tail -n 5 | sed 's/^/    /' >&2
     exit 1
 }
 
@@ -90,16 +93,21 @@ for ((i = 0; i < 100; ++i)); do
     sleep 0.1
 done
 
+# Orca will not start while another Orca of the same user runs, so these checks take turns.
+# Only this shell holds the lock, so it ends with it.
+exec 9>"${TMPDIR:-/tmp}/monitor-stack-orca-check.$(id -u).lock"
+flock -w 240 9 || { echo "FAIL: another Orca check held the lock for 4 minutes" >&2; exit 1; }
+
 # Orca writes its debug file in 8 KB blocks, but each line at once to a terminal: script gives it
 # one and copies it to the log. The shell that script starts becomes Orca, so its PID is Orca's.
 script -qfc "echo \$\$ >'$work/orca.pid'; exec orca --debug-file=/dev/tty" "$log" \
-    </dev/null >/dev/null 2>&1 &
+    </dev/null >/dev/null 2>&1 9>&- &
 script_pid=$!
 expect_speech 0 "Screen reader on." "Orca started"
 orca_pid=$(cat "$work/orca.pid")
 
 from=$(spoken | wc -l)
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 9>&- &
 app_pid=$!
 [ -n "$(wait_for_window Form1)" ] || { echo "FAIL: no window titled Form1" >&2; exit 1; }
 expect_speech "$from" "Form1." "the window at start"
