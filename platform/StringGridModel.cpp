@@ -66,10 +66,16 @@ QString ToQString(std::string_view text) {
 } // namespace
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return QVariant();
     }
-    return ToQString(Cell(index.column() + 1, index.row() + 1));
+    const std::string_view text = Cell(index.column() + 1, index.row() + 1);
+    // A screen reader says nothing at all for a cell with no name. With no name given, Qt's
+    // accessibility takes the shown text.
+    if (role == Qt::AccessibleTextRole) {
+        return text.empty() ? QVariant(blankCellName_) : QVariant();
+    }
+    return ToQString(text);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,6 +23,9 @@ public:
     void SetGridRowCount(int rows);
     int GridColCount() const { return cols_; }
     void SetGridColCount(int cols);
+    // What a screen reader is told an empty data cell holds.
+    const QString& BlankCellName() const { return blankCellName_; }
+    void SetBlankCellName(const QString& name) { blankCellName_ = name; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,6 +56,7 @@ private:
     GridCells cells_; // row by row
     Written written_{};
     bool flushPending_ = false;
+    QString blankCellName_;
 };
 
 inline std::string_view StringGridModel::Cell(int col, int row) const {

@@ -1,19 +1,31 @@
 #include "TForm.h"
 
+#include "Announcer.h"
+#include "ScreenPlacement.h"
 #include "TApplication.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QScreen>
+
+#include <cmath>
 
 TForm::TForm(LayoutLoader load) {
     load(this);
+    announcer_ = new Announcer(this);
     layoutSize_ = size();
+    // Before the window exists, so it is created where it shows.
+    move(PlaceOnScreen(QRect(pos(), layoutSize_), screen()->availableGeometry()));
 }
 
 void TForm::Close() {
     close();
+}
+
+void TForm::Announce(const AnsiString& text) {
+    announcer_->Announce(text);
 }
 
 bool TForm::event(QEvent* event) {
@@ -38,7 +50,10 @@ void TForm::FitFrameToLayoutSize() {
         return;
     }
     frameFitted_ = true;
-    resize(layoutSize_.shrunkBy(frame));
+    // At a fractional scale the margins are rounded to whole logical pixels, which can leave the
+    // frame a device pixel larger than the layout, past the screen's edge; one less keeps it in.
+    const int roundingSlack = std::trunc(devicePixelRatio()) == devicePixelRatio() ? 0 : 1;
+    resize(layoutSize_.shrunkBy(frame) - QSize(roundingSlack, roundingSlack));
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AnsiString.h"
+
 #include <QSize>
 #include <QWidget>
 
@@ -10,13 +12,16 @@
 // Builds a form's controls, e.g. from a compiled Qt Designer layout.
 using LayoutLoader = void (*)(QWidget* form);
 
+class Announcer;
+
 template <class Layout> void LoadLayout(QWidget* form) {
     Layout().setupUi(form);
 }
 
 // The layout's position and size are the outer frame's, as on the original platform: once a
 // window manager has framed the form, the client area shrinks by the frame so the frame keeps
-// the layout's size. Without a frame the client area has the layout's size.
+// the layout's size. Without a frame the client area has the layout's size. A frame that would
+// not fit on the screen at the layout's position is moved onto it.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -26,6 +31,9 @@ public:
 
     // Closing the main form ends Application->Run.
     void Close();
+
+    // Presents text to a screen reader at once, wherever the focus is; shows nothing.
+    void Announce(const AnsiString& text);
 
     // The control of that name and type anywhere below the form; throws std::logic_error when
     // there is none, so a layout mismatch fails at once.
@@ -42,6 +50,7 @@ private:
 
     QSize layoutSize_;
     bool frameFitted_ = false;
+    Announcer* announcer_ = nullptr;
 };
 
 template <class Control> Control* TForm::Find(const char* objectName) const {

@@ -21,6 +21,7 @@ class TStringGrid : public QTableView {
     Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
     Q_PROPERTY(QStringList ColWidths READ ColWidths WRITE SetColWidths)
+    Q_PROPERTY(QString BlankCellName READ BlankCellName WRITE SetBlankCellName)
 
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -44,6 +45,10 @@ public:
     QStringList ColWidths() const;
     void SetColWidths(const QStringList& widths);
     int ColWidth(int col) const;
+
+    // What a screen reader is told an empty data cell holds, e.g. a word for blank.
+    QString BlankCellName() const { return model_->BlankCellName(); }
+    void SetBlankCellName(const QString& name) { model_->SetBlankCellName(name); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

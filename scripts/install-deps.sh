@@ -9,7 +9,7 @@ packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev libxcb1-dev
 if [ "${1:-}" = --tests ]; then
     shift
     packages+=(xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick dbus-daemon dbus-bin
-               at-spi2-core python3-pyatspi python3-xlib xclip)
+               at-spi2-core python3-pyatspi python3-xlib xclip orca speech-dispatcher espeak-ng)
 fi
 packages+=("$@")
 [ "${MONITOR_STACK_SKIP_INSTALL:-0}" = 1 ] && exit 0

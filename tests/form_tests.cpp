@@ -1,3 +1,4 @@
+#include "ScreenPlacement.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -6,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -163,6 +166,44 @@ TEST(ProgramEnd, ExitFromANestedLoopLeavesTheFormsAlone) {
             Application->Run();
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+TEST(PlaceOnScreen, MovesTheFrameAsLittleAsNeededOrKeepsItsTopLeftCornerVisible) {
+    const QRect screen(0, 0, 1024, 768);
+    const struct {
+        const char* name;
+        QRect frame;
+        QRect available;
+        QPoint placed;
+    } cases[] = {
+        {"fits", {119, 73, 465, 496}, screen, {119, 73}},
+        {"fits exactly", {0, 0, 1024, 768}, screen, {0, 0}},
+        {"past the bottom", {119, 73, 465, 744}, screen, {119, 24}},
+        {"past the right", {700, 73, 465, 496}, screen, {559, 73}},
+        {"past the top left", {-30, -5, 465, 496}, screen, {0, 0}},
+        {"taller than the screen", {119, 73, 930, 992}, screen, {94, 0}},
+        {"larger both ways", {119, 73, 1100, 800}, screen, {0, 0}},
+        {"an area that does not start at 0", {119, 73, 465, 496}, {200, 30, 600, 500}, {200, 34}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceOnScreen(c.frame, c.available), c.placed);
+    }
+}
+
+TEST(FormPosition, ALayoutPastTheScreensEdgeIsMovedOntoItAndOneThatFitsStays) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(available.contains(QRect(119, 73, 465, 496))) << "the test screen is too small";
+    const TForm fits([](QWidget* form) {
+        form->resize(465, 496);
+        form->move(119, 73);
+    });
+    const TForm past([](QWidget* form) {
+        form->resize(465, 496);
+        form->move(100000, 73);
+    });
+    EXPECT_EQ(fits.pos(), QPoint(119, 73));
+    EXPECT_EQ(past.pos(), QPoint(available.right() + 1 - 465, 73));
 }
 
 } // namespace

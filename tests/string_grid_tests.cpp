@@ -298,4 +298,24 @@ TEST(StringGridAccessibility, CellsAndHeadingsAreReadable) {
     EXPECT_EQ(table->rowDescription(0), "0,1");
 }
 
+TEST(StringGridAccessibility, EmptyCellsAreNamedByTheBlankCellName) {
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetCells(1, 1, "x");
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(&grid)->tableInterface();
+    const auto nameAt = [table](int col) { return table->cellAt(0, col)->text(QAccessible::Name); };
+    EXPECT_EQ(nameAt(1), ""); // no name given: read as it is shown
+
+    grid.SetBlankCellName("blank");
+    EXPECT_EQ(nameAt(0), "x");
+    EXPECT_EQ(nameAt(1), "blank");
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "");
+    grid.SetCells(2, 1, "y");
+    grid.SetCells(1, 1, "");
+    EXPECT_EQ(nameAt(0), "blank");
+    EXPECT_EQ(nameAt(1), "y");
+}
+
 } // namespace

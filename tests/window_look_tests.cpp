@@ -193,14 +193,16 @@ TEST_F(WindowTest, GridCellsAreReadOnlyAndTheHeadingRowStaysWhenScrolling) {
 }
 
 TEST_F(WindowTest, EachEditIsNamedByTheLabelThatFacesIt) {
+    // A screen reader speaks an edit by the name of the label that labels it, so the two price
+    // edits differ in their labels' names too.
     const struct {
         TEdit* edit;
         TLabel* label;
         const char* name;
     } edits[] = {
-        {Form1->Edit1, Form1->Label1, "фирма"},   {Form1->Edit2, Form1->Label2, "марка"},
-        {Form1->Edit3, Form1->Label3, "частота"}, {Form1->Edit4, Form1->Label4, "цена"},
-        {Form1->Edit5, Form1->Label5, "цена"},
+        {Form1->Edit1, Form1->Label1, "фирма"},           {Form1->Edit2, Form1->Label2, "марка"},
+        {Form1->Edit3, Form1->Label3, "частота"},         {Form1->Edit4, Form1->Label4, "цена"},
+        {Form1->Edit5, Form1->Label5, "цена для поиска"},
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.name);
@@ -210,7 +212,23 @@ TEST_F(WindowTest, EachEditIsNamedByTheLabelThatFacesIt) {
         const auto labelledBy = edit->relations(QAccessible::Label);
         ASSERT_EQ(labelledBy.size(), 1);
         EXPECT_EQ(labelledBy.front().first->object(), e.label);
+        EXPECT_EQ(labelledBy.front().first->text(QAccessible::Name), QString::fromUtf8(e.name));
     }
+}
+
+TEST_F(WindowTest, TheGridIsNamedAndItsEmptyCellsAreReadAsBlank) {
+    TStringGrid* grid = Form1->StringGrid1;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(grid);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "стек мониторов");
+    Add("AMD", "", "3000", "200");
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    const QString blank = "пусто";
+    const QString row1[] = {"AMD", blank, "3000", "200"};
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(table->cellAt(0, col)->text(QAccessible::Name), row1[col]) << "column " << col;
+        EXPECT_EQ(table->cellAt(1, col)->text(QAccessible::Name), blank) << "column " << col;
+    }
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), ""); // shown blank, as before
 }
 
 } // namespace

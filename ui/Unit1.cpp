@@ -20,6 +20,16 @@ bool st_released = false;
 // Watches the row count that Add, Delete and Clear leave, to give freed memory back.
 FreedMemory freed;
 
+// Tells a screen reader what st holds after a command changed it: the status line when it is
+// empty, how many records it holds otherwise.
+void AnnounceStack() {
+    int records = 0;
+    for (stack rest = st; !rest.empty(); rest.pop())
+        ++records;
+    Form1->Announce(records == 0 ? Form1->Label6->GetText()
+                                 : "записей в стеке: " + IntToStr(records));
+}
+
 } // namespace
 
 TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
@@ -97,6 +107,7 @@ void TForm1::Button1Click() {
     }
     ShowStack(st);
     freed.Grown(grid->RowCount());
+    AnnounceStack();
 }
 
 void TForm1::Button2Click() {
@@ -106,6 +117,7 @@ void TForm1::Button2Click() {
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());
+    AnnounceStack();
 }
 
 void TForm1::Button3Click() {
@@ -121,6 +133,7 @@ void TForm1::Button3Click() {
         Label7->SetText("net takogo");
         Label8->SetText("monitora");
     }
+    Announce(Label7->GetText() + " " + Label8->GetText());
 }
 
 void TForm1::Button4Click() {
@@ -130,6 +143,7 @@ void TForm1::Button4Click() {
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());
+    AnnounceStack();
 }
 
 void TForm1::Button5Click() {

@@ -1,6 +1,6 @@
 """Reads the window's edits through the AT-SPI accessibility tree, as a screen reader does.
 
-Each edit must be named by the label that faces it. Exits 1 with the edits seen when not."""
+Each edit must be named by the label that faces it; the search price has a name of its own. Exits 1 with the edits seen when not."""
 import sys
 import time
 
@@ -8,7 +8,7 @@ import pyatspi
 
 # (name, initial text) of each edit, in the window's order.
 EXPECTED = [("фирма", "AMD"), ("марка", "Athlon"), ("частота", "3000"), ("цена", "200"),
-            ("цена", "700")]
+            ("цена для поиска", "700")]
 
 
 def edits_of(application):

@@ -20,9 +20,13 @@ def grid_of(application):
     return None
 
 
+# The name the grid gives an empty cell, so that a screen reader says it is blank.
+BLANK_CELL_NAME = "пусто"
+
+
 def cell_text(table, row, column):
     cell = table.getAccessibleAt(row, column)
-    return "" if cell is None else cell.name
+    return "" if cell is None or cell.name == BLANK_CELL_NAME else cell.name
 
 
 def main():

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Runs Debian's screen reader Orca against the program on a private X server, drives the window
+# with keys and checks what Orca speaks: the window and the grid at start, each control on Tab,
+# a search found and not found, an Add, a Clear and the error box.
+#   orca_speech.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
+    # Runs again on a private session bus, which ends with it, with nothing of the caller's
+    # display or scale.
+    exec env -u DISPLAY -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        ON_PRIVATE_SESSION_BUS=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
+        dbus-run-session -- "$0" "$@"
+fi
+source "$here/xvfb.sh"
+
+# Orca, speech-dispatcher and dconf keep their settings and sockets here, apart from the user's.
+work=$(mktemp -d)
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+    XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# Orca speaks into a module that makes no sound; what it says is in its debug log.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+EOF
+log=$work/orca.log
+
+# Ends what this check started, each by its PID; whatever has already gone is passed over.
+stop_all() {
+    set +e
+    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    # Orca ignores SIGTERM; script ends with it.
+    [ -n "${orca_pid:-}" ] && kill -KILL "$orca_pid" 2>/dev/null
+    [ -n "${script_pid:-}" ] && wait "$script_pid" 2>/dev/null
+    # Orca started speech-dispatcher, which runs on apart from it.
+    local speechd_pid
+    speechd_pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) &&
+        kill "$speechd_pid" 2>/dev/null
+    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
+    xvfb_stop
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+# Every text Orca has spoken so far, one a line.
+spoken() {
+    [ -f "$log" ] || return 0
+    tr -d '\r' <"$log" | sed -nE "s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*)?$/\1/p"
+}
+
+# Waits up to 30 s for Orca to speak TEXT in a line after the first FROM lines it spoke; on
+# failure prints what it spoke since then and stops.
+expect_speech() { # from text what
+    local i
+    for ((i = 0; i < 600; ++i)); do
+        if spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"; then
+            echo "ok: $3: $2"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "FAIL: $3: Orca did not say \"$2\"; it said:" >&2
+    spoken | tail -n +$(($1 + 1)) | sed 's/^/    /' >&2
+    echo "Orca's log ends:" >&2
+    tr -d '\r' <"$log" 2>/dev/null | tail -n 5 | sed 's/^/    /' >&2
+    exit 1
+}
+
+# Presses KEYS (xdotool key names) and waits for Orca to speak TEXT.
+press() { # keys text what
+    local from
+    from=$(spoken | wc -l)
+    xdotool key --delay 100 $1
+    expect_speech "$from" "$2" "$3"
+}
+
+type_text() {
+    xdotool type --delay 100 "$1"
+}
+
+xvfb_start
+wm_start
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus_pid=$!
+for ((i = 0; i < 100; ++i)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# Orca will not start while another Orca of the same user runs, so these checks take turns.
+# Only this shell holds the lock, so it ends with it.
+exec 9>"${TMPDIR:-/tmp}/monitor-stack-orca-check.$(id -u).lock"
+flock -w 240 9 || { echo "FAIL: another Orca check held the lock for 4 minutes" >&2; exit 1; }
+
+# Orca writes its debug file in 8 KB blocks, but each line at once to a terminal: script gives it
+# one and copies it to the log. The shell that script starts becomes Orca, so its PID is Orca's.
+script -qfc "echo \$\$ >'$work/orca.pid'; exec orca --debug-file=/dev/tty" "$log" \
+    </dev/null >/dev/null 2>&1 9>&- &
+script_pid=$!
+expect_speech 0 "Screen reader on." "Orca started"
+orca_pid=$(cat "$work/orca.pid")
+
+from=$(spoken | wc -l)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 9>&- &
+app_pid=$!
+[ -n "$(wait_for_window Form1)" ] || { echo "FAIL: no window titled Form1" >&2; exit 1; }
+expect_speech "$from" "Form1." "the window at start"
+expect_speech "$from" "стек мониторов" "the grid at start"
+
+# Tab goes from the grid through the buttons and the fields in the layout's order, and back.
+press Tab "добавить push button." "Tab"
+press Tab "фирма text." "Tab"
+press Tab "марка text." "Tab"
+press Tab "частота text." "Tab"
+press Tab "цена text." "Tab to the record's price"
+press Tab "удалить push button." "Tab"
+press Tab "поиск push button." "Tab"
+press Tab "цена для поиска text." "Tab to the search price"
+press Tab "очистить стек push button." "Tab"
+press Tab "выход push button." "Tab"
+press Tab "стек мониторов" "Tab back to the grid"
+
+press Tab "добавить push button." "Tab"
+press space "записей в стеке: 1" "Add"
+press "Tab Tab Tab Tab Tab Tab" "поиск push button." "Tab to search"
+press space "net takogo monitora" "search for 700"
+press Tab "цена для поиска text." "Tab to the search price"
+type_text 200
+press shift+Tab "поиск push button." "back to search"
+press space "AMD Athlon3000''" "search for 200"
+
+press Tab "цена для поиска text." "Tab to the search price"
+type_text abc
+press shift+Tab "поиск push button." "back to search"
+press space "'abc' is not a valid integer value" "the error box"
+press Return "поиск push button." "the error box closed"
+
+press "Tab Tab" "очистить стек push button." "Tab to clear"
+press space "stek pust" "Clear"
