@@ -67,7 +67,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
+    QGuiApplication::setDesktopFileName(ToQString(desktopFileName));
     if (QApplication::instance() == nullptr) {
         const NoDisplayExit noDisplayExit;
         programArgumentCount = argc;

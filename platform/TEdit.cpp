@@ -11,7 +11,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 AnsiString TEdit::GetText() const {
-    return ToAnsiString(text());
+    return FromQString(text());
 }
 
 void TEdit::SetText(const AnsiString& text) {
