@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-// Copies text into a 10-byte record field: at most 9 bytes, then NULs to the field's end. Longer
-// text is cut at the last whole UTF-8 character that fits; copying stops at an embedded NUL.
-// The text may lie in the field itself.
+// Copies text into a 10-byte record field: at most 9 bytes, then NULs to the field's end;
+// copying stops at an embedded NUL. The text may lie in the field itself.
 void copy_text_field(char (&field)[10], std::string_view text) noexcept;
 
 // Applies the same rule to a field copied whole from another record. A field whose last byte
