@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::optional<std::string> Iconv(const char* to, const char* from, std::string_v
 
 std::string Utf8Of(char32_t c) {
     return QString::fromUcs4(&c, 1).toStdString();
+}
+
+// Joined by appending: g++ 12 at -O3 warns falsely of an overlap in "'" + std::string(text).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (const std::string_view part : parts)
+        joined.append(part);
+    return joined;
 }
 
 bool InCodePage(char32_t c) {
@@ -69,7 +78,7 @@ std::optional<std::int32_t> ExpectedInt(std::string_view text) {
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    return Joined({"'", text, "' is not a valid integer value"});
 }
 
 ExpectedField ExpectedFieldOf(std::string_view text) {
@@ -84,7 +93,7 @@ ExpectedField ExpectedFieldOf(std::string_view text) {
         if (!InCodePage(c)) {
             expected.refused = Utf8Of(c);
             expected.message =
-                "'" + std::string(text) + "': '" + *expected.refused + "' has no 8-bit form";
+                Joined({"'", text, "': '", *expected.refused, "' has no 8-bit form"});
             expected.stored.clear();
             return expected;
         }
