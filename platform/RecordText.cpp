@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -58,11 +59,45 @@ void CopyToRecordField(char (&field)[10], const AnsiString& text) {
     std::memcpy(field, stored, sizeof field);
 }
 
+namespace {
+
+// The UTF-8 of each byte from 0x80 up, taken once from Qt's decoder: decoding a field through the
+// decoder itself takes some 190 ns, ten times the listing's whole work on an ASCII field.
+struct HighByteTable {
+    struct Entry {
+        char utf8[4]; // copied whole, so each copy is one fixed-size move
+        unsigned char size;
+    };
+    Entry entries[128] = {};
+
+    HighByteTable() {
+        QStringDecoder decoder(codePage, QStringConverter::Flag::Stateless);
+        for (int i = 0; i < 128; ++i) {
+            const char byte = static_cast<char>(0x80 + i);
+            const QByteArray utf8 = QString(decoder.decode(QByteArrayView(&byte, 1))).toUtf8();
+            Entry& e = entries[i];
+            e.size = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
+            std::memcpy(e.utf8, utf8.data(), e.size);
+        }
+    }
+};
+
+} // namespace
+
 void RecordFieldText::Decode(const char* bytes, std::size_t count) {
-    static QStringDecoder fromCodePage(codePage, QStringConverter::Flag::Stateless);
-    static QStringEncoder toUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QChar utf16[9];
-    const QChar* end =
-        fromCodePage.appendToBuffer(utf16, QByteArrayView(bytes, static_cast<qsizetype>(count)));
-    size_ = static_cast<std::size_t>(toUtf8.appendToBuffer(utf8_, QStringView(utf16, end)) - utf8_);
+    static const HighByteTable table;
+    // Counted in a local: the stores into utf8_ could otherwise alias size_.
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            utf8_[size++] = static_cast<char>(byte);
+            continue;
+        }
+        const HighByteTable::Entry& e = table.entries[byte - 0x80];
+        std::memcpy(utf8_ + size, e.utf8, sizeof e.utf8);
+        size += e.size;
+    }
+    data_ = utf8_;
+    size_ = size;
 }

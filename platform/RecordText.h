@@ -3,6 +3,8 @@
 #include "AnsiString.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // A record's text field holds windows-1251, the code page of the window's language: one byte a
@@ -14,29 +16,29 @@
 // characters stored has no byte in the code page; field is then left as it was.
 void CopyToRecordField(char (&field)[10], const AnsiString& text);
 
-// The text of a field, up to its NUL and at most 9 bytes, as UTF-8 held in place.
+// The text of a field, up to its NUL and at most 9 bytes, as UTF-8: the field's own bytes when
+// they are ASCII, which is the same in both, else decoded into the object. Valid while both
+// the object and the field are.
 class RecordFieldText {
 public:
     explicit RecordFieldText(const char (&field)[10]);
 
-    operator std::string_view() const noexcept { return {utf8_, size_}; }
+    operator std::string_view() const noexcept { return {data_, size_}; }
 
 private:
     void Decode(const char* bytes, std::size_t count);
 
-    char utf8_[3 * 9]; // every character of the code page is at most 3 bytes of UTF-8
+    const char* data_;
     std::size_t size_;
+    // Every character of the code page is at most 3 bytes of UTF-8; decoding writes 4 at a time.
+    char utf8_[3 * 9 + 1];
 };
 
-inline RecordFieldText::RecordFieldText(const char (&field)[10]) {
-    // ASCII bytes are the same characters in both, so they are copied as they stand.
-    unsigned char any = 0;
-    std::size_t n = 0;
-    for (; n < sizeof field - 1 && field[n] != '\0'; ++n) {
-        utf8_[n] = field[n];
-        any |= static_cast<unsigned char>(field[n]);
-    }
-    size_ = n;
-    if (any >= 0x80)
-        Decode(field, n);
+inline RecordFieldText::RecordFieldText(const char (&field)[10])
+    : data_(field), size_(strnlen(field, sizeof field - 1)) {
+    // A byte past the NUL, were one set, only sends the field the slower way.
+    std::uint64_t first8;
+    std::memcpy(&first8, field, sizeof first8);
+    if ((first8 & 0x8080808080808080u) != 0 || (static_cast<unsigned char>(field[8]) & 0x80) != 0)
+        Decode(field, size_);
 }
