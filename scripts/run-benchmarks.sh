@@ -17,6 +17,10 @@ for program in stack_bench listing_bench startup_bench; do
     build-release/bench/$program "${options[@]}" || missed+=("$program")
 done
 build-release/bench/growth_bench || missed+=(growth_bench)
+# Figures without bounds: the listing with 9 Latin, then 9 Cyrillic letters in every field.
+for alphabet in latin cyrillic; do
+    build-release/bench/record_text_bench $alphabet
+done
 if [ ${#missed[@]} -gt 0 ]; then
     echo "bounds missed in: ${missed[*]}"
     exit 1
