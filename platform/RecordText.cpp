@@ -61,8 +61,9 @@ void CopyToRecordField(char (&field)[10], const AnsiString& text) {
 
 namespace {
 
-// The UTF-8 of each byte from 0x80 up, taken once from Qt's decoder: decoding a field through the
-// decoder itself takes some 190 ns, ten times the listing's whole work on an ASCII field.
+// The UTF-8 of each byte from 0x80 up, taken once from Qt's decoder: decoding every field
+// through the decoder itself made a listing of Cyrillic records about twice as slow again
+// (record_text_bench).
 struct HighByteTable {
     struct Entry {
         char utf8[4]; // copied whole, so each copy is one fixed-size move

@@ -22,6 +22,9 @@ void CopyToRecordField(char (&field)[10], const AnsiString& text);
 class RecordFieldText {
 public:
     explicit RecordFieldText(const char (&field)[10]);
+    // A copy would point into the original's buffer.
+    RecordFieldText(const RecordFieldText&) = delete;
+    RecordFieldText& operator=(const RecordFieldText&) = delete;
 
     operator std::string_view() const noexcept { return {data_, size_}; }
 
