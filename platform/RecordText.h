@@ -2,6 +2,7 @@
 
 #include "AnsiString.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,11 +38,17 @@ private:
     char utf8_[3 * 9 + 1];
 };
 
-inline RecordFieldText::RecordFieldText(const char (&field)[10])
-    : data_(field), size_(strnlen(field, sizeof field - 1)) {
-    // A byte past the NUL, were one set, only sends the field the slower way.
+inline RecordFieldText::RecordFieldText(const char (&field)[10]) : data_(field) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highBits = 0x8080808080808080u;
     std::uint64_t first8;
     std::memcpy(&first8, field, sizeof first8);
-    if ((first8 & 0x8080808080808080u) != 0 || (static_cast<unsigned char>(field[8]) & 0x80) != 0)
+    const auto ninth = static_cast<unsigned char>(field[8]);
+    // Flags the NULs among the first 8 bytes; the flag nearest the start is exactly the first.
+    const std::uint64_t nuls = (first8 - ones) & ~first8 & highBits;
+    const int firstNul = std::endian::native == std::endian::little ? std::countr_zero(nuls) / 8
+                                                                    : std::countl_zero(nuls) / 8;
+    size_ = nuls != 0 ? static_cast<std::size_t>(firstNul) : ninth != 0 ? 9 : 8;
+    // A byte past the NUL, were one set, only sends the field the slower way.
+    if ((first8 & highBits) != 0 || (ninth & 0x80) != 0)
         Decode(field, size_);
 }

@@ -24,6 +24,27 @@ TEST(RecordField, EveryByteIsShownAsItsCharacterAndStoredBack) {
     }
 }
 
+// The text ends at the first NUL, or after 9 bytes, whatever lies past it.
+TEST(RecordField, ShowsTheBytesBeforeTheFirstNulAndNoMoreThanNine) {
+    for (const char filler : {'a', '\x01', '\x7F', '\x80', '\x81', '\xC0', '\xFF'}) {
+        for (std::size_t length = 0; length <= 9; ++length) {
+            SCOPED_TRACE(testing::Message() << "byte " << int(static_cast<unsigned char>(filler))
+                                            << ", length " << length);
+            char field[10];
+            std::memset(field, 'z', sizeof field);
+            std::memset(field, filler, length);
+            if (length < 9)
+                field[length] = '\0';
+            const RecordFieldText text{field};
+            const std::string_view shown = text;
+            EXPECT_EQ(shown, DecodedField(field));
+            if (filler == 'a') {
+                EXPECT_EQ(shown, std::string(length, 'a'));
+            }
+        }
+    }
+}
+
 // Nine characters of three UTF-8 bytes each, the most a field can show.
 TEST(RecordField, ShowsNineThreeByteCharactersWhole) {
     char field[10];
