@@ -6,10 +6,11 @@
 
 #include <string_view>
 
+// The one crossing between the layer's UTF-8 text and Qt's.
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline AnsiString ToAnsiString(const QString& text) {
+inline AnsiString FromQString(const QString& text) {
     return text.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "StringGridModel.h"
 
+#include "QtText.h"
+
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
     cells_.Resize(static_cast<std::size_t>(cols_) * rows_);
 }
@@ -58,12 +60,6 @@ int StringGridModel::rowCount(const QModelIndex& parent) const {
 int StringGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : cols_ - 1;
 }
-
-namespace {
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {

@@ -33,7 +33,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
+    QGuiApplication::setDesktopFileName(ToQString(desktopFileName));
     // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
     // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
     std::signal(SIGPIPE, SIG_IGN);

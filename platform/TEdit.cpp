@@ -31,7 +31,7 @@ TEdit::~TEdit() {
 }
 
 AnsiString TEdit::GetText() const {
-    return ToAnsiString(text_.Text());
+    return FromQString(text_.Text());
 }
 
 void TEdit::SetText(std::string_view text) {

@@ -10,7 +10,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 AnsiString TLabel::GetText() const {
-    return ToAnsiString(text());
+    return FromQString(text());
 }
 
 void TLabel::SetText(std::string_view text) {

@@ -90,7 +90,7 @@ void TStringGrid::SetColWidths(const QStringList& widths) {
         bool isNumber = false;
         const int width = entry.toInt(&isNumber);
         if (!isNumber || width < 0) {
-            throw std::invalid_argument("ColWidths entry '" + entry.toStdString() +
+            throw std::invalid_argument("ColWidths entry '" + FromQString(entry) +
                                         "' is not a width in pixels");
         }
         parsed.push_back(width);

@@ -18,6 +18,10 @@ for program in stack_bench listing_bench growth_bench; do
     build-release/bench/$program || missed+=("$program")
 done
 build-release/bench/startup_bench "${options[@]}" || missed+=(startup_bench)
+# Figures without bounds: the listing with 9 Latin, then 9 Cyrillic letters in every field.
+for alphabet in latin cyrillic; do
+    build-release/bench/record_text_bench $alphabet
+done
 if [ ${#missed[@]} -gt 0 ]; then
     echo "bounds missed in: ${missed[*]}"
     exit 1

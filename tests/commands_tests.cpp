@@ -1,5 +1,5 @@
 #include "heap_in_use.h"
-#include "text_field.h"
+#include "oracles.h"
 #include "window_fixture.h"
 
 namespace {
@@ -83,8 +83,8 @@ TEST_P(FailedAdd, KeepsTheAddedRowAndPushesNothing) {
     expected.push_back({"", "", "", ""});
     EXPECT_EQ(DataRows(), expected); // not relisted: the new row is blank
     EXPECT_EQ(NodesOf(st).size(), 1u);
-    EXPECT_EQ(std::string(mon.firma), "Сони");
-    EXPECT_EQ(std::string(mon.marka), "Vega");
+    EXPECT_EQ(DecodedField(mon.firma), "Сони");
+    EXPECT_EQ(DecodedField(mon.marka), "Vega");
     EXPECT_EQ(mon.chastota, c.chastota_after);
     EXPECT_EQ(mon.zena, c.zena_after);
     EXPECT_TRUE(Form1->isVisible());
@@ -112,27 +112,6 @@ TEST_F(WindowTest, EmptyTextsArePushedAsEmptyFields) {
     EXPECT_EQ(Form1->Label6->GetText(), " ");
     EXPECT_EQ(std::string(st.top()->firma), "");
 }
-
-struct LongText {
-    std::string typed;
-    std::string stored;
-    friend void PrintTo(const LongText& c, std::ostream* os) { *os << c.typed; }
-};
-
-class LongTextAdd : public WindowTest, public ::testing::WithParamInterface<LongText> {};
-
-TEST_P(LongTextAdd, IsCutAtTheLastWholeCharacterThatFits) {
-    Add(GetParam().typed, GetParam().typed, "1", "2");
-    EXPECT_EQ(Row(1), (Cells{GetParam().stored, GetParam().stored, "1", "2"}));
-    EXPECT_EQ(std::string(mon.firma), GetParam().stored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LongTextAdd,
-                         ::testing::Values(LongText{"123456789", "123456789"},
-                                           LongText{"SyncMaster 793DF", "SyncMaste"},
-                                           LongText{"Самсунг Синкмастер", "Самс"},
-                                           LongText{"abcdefgЖ", "abcdefgЖ"},
-                                           LongText{"abcdefghЖ", "abcdefgh"}));
 
 TEST_F(WindowTest, RelistingKeepsTheStackInTheSameNodes) {
     Add("a", "x", "1", "100");

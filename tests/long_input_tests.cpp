@@ -28,22 +28,26 @@ struct Input {
     QString text;
     std::optional<int> number;
     Box box;
-    // Label8 after a search finds a record with this text as its model and frequency 1234: its
-    // text, and a text that shows the same with no isolates (letters in the order they appear on
-    // the screen, or left-to-right marks around right-to-left words).
+    // As the model: Label8 after a search finds the record with frequency 1234, or, when the
+    // model is refused, the character named and how the box shows its message.
     std::string label8;
-    QString label8_looks; // empty: not checked here
+    QString refused = {};
+    Box refusal_box = Box::None;
     friend void PrintTo(const Input& c, std::ostream* os) { *os << c.name; }
 };
 
 const QString kRLO = QStringLiteral("\u202E"), kRLI = QStringLiteral("\u2067"),
               kPDI = QStringLiteral("\u2069");
-const std::string kIsolateOpen = "\u2068", kIsolateClose = "\u2069";
 constexpr char kTallImage[] = "tall.png";
 
 // The conversion error shown for text.
 QString Rejection(const QString& text) {
     return "'" + text + "' is not a valid integer value";
+}
+
+// The error shown for a model or maker with a character the record's code page lacks.
+QString Refusal(const QString& text, const QString& character) {
+    return "'" + text + "': '" + character + "' has no 8-bit form";
 }
 
 struct BoxSeen {
@@ -65,13 +69,6 @@ protected:
         tall.fill(Qt::red);
         ASSERT_TRUE(tall.save(images.filePath(kTallImage)));
         QDir::setCurrent(images.path());
-    }
-
-    // Pastes text over whatever the edit held, as a user does with the clipboard.
-    static void Paste(TEdit* edit, const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
     // Clicks the button with the real error box in place of the hook and reads the box, if one
@@ -135,40 +132,28 @@ void ExpectBoxShows(const BoxSeen& seen, const QString& message, Box box) {
     EXPECT_EQ(count(head) + left_out + count(tail), count(message));
 }
 
-// The label's pixels are those of a label of the same size showing looks.
-::testing::AssertionResult LooksLike(TLabel* label, const QString& looks) {
-    QLabel reference;
-    reference.setTextFormat(Qt::PlainText);
-    reference.setFont(label->font());
-    reference.setPalette(label->palette());
-    reference.setAlignment(label->alignment());
-    reference.setText(looks);
-    reference.resize(label->size());
-    const auto pixels = [](QWidget* w) {
-        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    if (pixels(label) == pixels(&reference))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "Label8 does not look like " << looks.toStdString();
-}
-
-TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsKeepTheirDirection) {
+TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsAreStoredOrRefused) {
     const Input& c = GetParam();
     const std::string text = c.text.toStdString();
 
-    // As a model: cut to 9 bytes in the record, shown in its own direction in Label8.
+    // As a model: its first 9 characters stored and shown in Label8, or refused in the box.
     Paste(Form1->Edit2, c.text);
     Type(Form1->Edit3, "1234");
     Type(Form1->Edit4, "1");
-    Click(Form1->Button1);
-    Type(Form1->Edit5, "1");
-    Click(Form1->Button3);
-    ASSERT_TRUE(shown.empty());
-    EXPECT_EQ(Form1->Edit2->GetText(), text);
-    EXPECT_EQ(Form1->Label8->GetText(), c.label8);
-    if (!c.label8_looks.isEmpty()) {
-        EXPECT_TRUE(LooksLike(Form1->Label8, c.label8_looks));
+    if (c.refused.isEmpty()) {
+        Click(Form1->Button1);
+        Type(Form1->Edit5, "1");
+        Click(Form1->Button3);
+        ASSERT_TRUE(shown.empty());
+        EXPECT_EQ(Form1->Label8->GetText(), c.label8);
+    } else {
+        const std::optional<BoxSeen> seen = ClickAndReadBox(Form1->Button1);
+        ASSERT_TRUE(seen);
+        ExpectBoxShows(*seen, Refusal(c.text, c.refused), c.refusal_box);
+        EXPECT_TRUE(st.empty());
     }
+    EXPECT_EQ(Form1->Edit2->GetText(), text);
+    Type(Form1->Edit2, "m");
 
     // As the frequency, the price and the search key: read whole, or reported readably.
     struct Use {
@@ -192,8 +177,7 @@ TEST_P(LongInput, NumbersAreReadWholeTheBoxStaysReadableAndModelsKeepTheirDirect
             else if (use.edit == Form1->Edit4)
                 EXPECT_EQ(st.top()->zena, *c.number);
             else // the record pushed with that price, frequency 4321, is found
-                EXPECT_EQ(Form1->Label8->GetText(),
-                          c.label8.substr(0, c.label8.size() - 6) + "4321''");
+                EXPECT_EQ(Form1->Label8->GetText(), "m4321''");
             continue;
         }
         EXPECT_EQ(NodesOf(st).size(), records);
@@ -225,89 +209,55 @@ TEST_F(LongInput, ControlCharactersAreShownAsPicturesAndReadAsTyped) {
     EXPECT_EQ(seen->accessible_name, seen->text);
 }
 
-std::string Cut9(const QString& text) {
-    return text.toStdString().substr(0, 9);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LongInput,
     ::testing::Values(
         // Past the 32,767 characters an edit used to keep.
-        Input{"zeros_then_5", QString(40000, '0') + "5", 5, Box::None, "0000000001234''",
-              "0000000001234''"},
+        Input{"zeros_then_5", QString(40000, '0') + "5", 5, Box::None, "0000000001234''"},
         Input{"minus_zeros_then_7", "-" + QString(40000, '0') + "7", -7, Box::None,
-              "-000000001234''", "-000000001234''"},
-        Input{"megabyte_of_digits",
-              QString(1 << 20, '9'),
-              {},
-              Box::Elided,
-              "9999999991234''",
-              "9999999991234''"},
+              "-000000001234''"},
+        Input{"megabyte_of_digits", QString(1 << 20, '9'), {}, Box::Elided, "9999999991234''"},
         Input{"nine_space_repeated",
               QString("9 ").repeated(1 << 19),
               {},
               Box::Elided,
-              "9 9 9 9 91234''",
               "9 9 9 9 91234''"},
+        // "a" and its accent make one letter the code page lacks.
         Input{"combining_accents",
               "a" + QString(32767, QChar(0x301)),
               {},
               Box::Elided,
-              Cut9("a" + QString(4, QChar(0x301))) + "1234''",
-              "a" + QString(4, QChar(0x301)) + "1234''"},
+              "",
+              QString::fromUtf8("\xC3\xA1"),
+              Box::Elided},
         Input{"outside_the_bmp",
               QString::fromUtf8("\xF0\x9F\x96\xA5").repeated(20000),
               {},
               Box::Elided,
-              "\xF0\x9F\x96\xA5\xF0\x9F\x96\xA5"
-              "1234''",
-              QString::fromUtf8("\xF0\x9F\x96\xA5\xF0\x9F\x96\xA5"
-                                "1234''")},
+              "",
+              QString::fromUtf8("\xF0\x9F\x96\xA5"),
+              Box::Elided},
         // Markup and entities are shown as typed, never interpreted.
-        Input{"tags", "<b>x</b>", {}, Box::Exact, "<b>x</b>1234''", {}},
+        Input{"tags", "<b>x</b>", {}, Box::Exact, "<b>x</b>1234''"},
         Input{"image",
               QString("<img src=\"") + kTallImage + "\">",
               {},
               Box::Exact,
-              "<img src=1234''",
-              {}},
-        Input{"entity", "&amp;", {}, Box::Exact, "&amp;1234''", {}},
-        Input{"ampersand", "&", {}, Box::Exact, "&1234''", {}},
-        Input{"lone_less_than", "<", {}, Box::Exact, "<1234''", {}},
-        // Directional controls and right-to-left letters stay inside the model.
-        Input{"override",
-              kRLO + "ABC",
-              {},
-              Box::Exact,
-              kIsolateOpen +
-                  "\u202E"
-                  "ABC" +
-                  kIsolateClose + "1234''",
-              "CBA1234''"},
+              "<img src=1234''"},
+        Input{"entity", "&amp;", {}, Box::Exact, "&amp;1234''"},
+        Input{"ampersand", "&", {}, Box::Exact, "&1234''"},
+        Input{"lone_less_than", "<", {}, Box::Exact, "<1234''"},
+        // No directional control or right-to-left letter can be stored; the first one is named.
+        Input{"override", kRLO + "ABC", {}, Box::Exact, "", kRLO, Box::Exact},
         Input{"hebrew",
               QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
               {},
               Box::Exact,
-              kIsolateOpen + "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" + kIsolateClose + "1234''",
-              QString::fromUtf8("\u200E\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\u200E") + "1234''"},
-        Input{"closer_then_override",
-              kPDI + kRLO + "AB",
-              {},
-              Box::Exact,
-              kIsolateOpen + kIsolateOpen +
-                  "\u2069\u202E"
-                  "AB" +
-                  kIsolateClose + "1234''",
-              "BA1234''"},
-        Input{"open_isolate",
-              kRLI + "AB",
-              {},
-              Box::Exact,
-              kIsolateOpen +
-                  "\u2067"
-                  "AB" +
-                  kIsolateClose + kIsolateClose + "1234''",
-              "AB1234''"}),
+              "",
+              QString::fromUtf8("\xD7\xA9"),
+              Box::Exact},
+        Input{"closer_then_override", kPDI + kRLO + "AB", {}, Box::Exact, "", kPDI, Box::Exact},
+        Input{"open_isolate", kRLI + "AB", {}, Box::Exact, "", kRLI, Box::Exact}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "oracles.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>
@@ -5,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,46 +20,6 @@ struct Record {
     std::string firma, marka;
     std::int32_t chastota, zena;
 };
-
-// Whole integer texts only: an optional sign, then ASCII digits, within 32 bits.
-std::optional<std::int32_t> ParseInt(const std::string& text) {
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    if (at == text.size())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9')
-            return std::nullopt;
-        value = value * 10 + (text[at] - '0');
-        if (value > std::int64_t{1} << 31)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-// The longest run of whole UTF-8 characters from the start that fits in 9 bytes.
-std::string Cut(const std::string& text) {
-    std::size_t kept = 0;
-    while (kept < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[kept]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (kept + length > 9)
-            break;
-        kept += length;
-    }
-    return text.substr(0, kept);
-}
-
-std::string Rejection(const std::string& text) {
-    return "'" + text + "' is not a valid integer value";
-}
 
 enum class Kind { Type, Add, Delete, Clear, Search, Exit };
 
@@ -120,13 +80,20 @@ struct Model {
         switch (a.kind) {
         case Kind::Add: {
             Resize(static_cast<int>(grid.size()) + 1);
-            const auto chastota = ParseInt(edits[2]);
-            const auto zena = ParseInt(edits[3]);
-            if (!chastota || !zena) {
-                error = Rejection(edits[chastota ? 3 : 2]);
+            // The steps of Add in their order: the first that fails is the one reported.
+            const ExpectedField firma = ExpectedFieldOf(edits[0]);
+            const ExpectedField marka = ExpectedFieldOf(edits[1]);
+            const auto chastota = ExpectedInt(edits[2]);
+            const auto zena = ExpectedInt(edits[3]);
+            if (firma.refused || marka.refused) {
+                error = firma.refused ? firma.message : marka.message;
                 return;
             }
-            records.push_back({Cut(edits[0]), Cut(edits[1]), *chastota, *zena});
+            if (!chastota || !zena) {
+                error = NotAnIntegerMessage(edits[chastota ? 3 : 2]);
+                return;
+            }
+            records.push_back({firma.stored, marka.stored, *chastota, *zena});
             Relist();
             return;
         }
@@ -142,9 +109,9 @@ struct Model {
             Relist();
             return;
         case Kind::Search: {
-            const auto key = ParseInt(edits[4]);
+            const auto key = ExpectedInt(edits[4]);
             if (!key) {
-                error = Rejection(edits[4]);
+                error = NotAnIntegerMessage(edits[4]);
                 return;
             }
             label7 = "net takogo";
@@ -212,8 +179,8 @@ struct Model {
     for (std::size_t depth = 0; depth < nodes.size(); ++depth) {
         const node& n = *nodes[depth];
         const Record& rec = m.records[m.records.size() - 1 - depth];
-        const std::string firma(n.firma, strnlen(n.firma, sizeof n.firma));
-        const std::string marka(n.marka, strnlen(n.marka, sizeof n.marka));
+        const std::string firma = DecodedField(n.firma);
+        const std::string marka = DecodedField(n.marka);
         if (firma != rec.firma || marka != rec.marka || n.chastota != rec.chastota ||
             n.zena != rec.zena)
             return ::testing::AssertionFailure()
@@ -272,9 +239,12 @@ public:
     }
 
     std::string Name() {
-        static const char* const cyrillic[] = {"А", "Б", "Ж", "З", "И", "Л", "М", "Н",
-                                               "П", "С", "Ф", "я", "ё", "ш", "щ", "ю"};
-        static const char* const wide[] = {"€", "™", "←"};
+        static const char* const cyrillic[] = {"А", "Б", "Ж", "З", "И", "Л", "М", "Н", "П", "С",
+                                               "Ф", "я", "ё", "Ё", "ш", "щ", "ю", "Ї", "є", "ґ",
+                                               "ў", "ђ", "ј", "№", "«", "»", "€", "—"};
+        // Characters the code page lacks, and letters written as a base and a combining mark.
+        static const char* const refused[] = {"ü", "é", "中", "😀", "ש", "\u202E", "\u0301"};
+        static const char* const decomposed[] = {"и\u0306", "е\u0308", "И\u0306", "Е\u0308"};
         const auto ascii = [this](std::uint32_t n) {
             static const char letters[] =
                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -";
@@ -292,16 +262,15 @@ public:
         case 2:
             return ascii(9 + Below(12));
         case 3:
-            for (std::uint32_t n = 1 + Below(10); n > 0; --n)
+            for (std::uint32_t n = 1 + Below(12); n > 0; --n)
                 s += Pick(cyrillic);
             return s;
-        case 4: // a 3-byte character starting at byte 5..9
-            return ascii(5 + Below(5)) + Pick(wide) + ascii(Below(3));
-        default: // odd ASCII prefix, so the 2-byte characters end exactly at byte 9
-            s = ascii(1 + 2 * Below(4));
-            while (s.size() < 12)
+        case 4: // refused when it lands within the first 9 characters, at the 6th to the 10th
+            return ascii(5 + Below(5)) + Pick(refused) + ascii(Below(3));
+        default: // a decomposed letter near the 9th character, where counting it twice would show
+            for (std::uint32_t n = 6 + Below(4); n > 0; --n)
                 s += Pick(cyrillic);
-            return s;
+            return s + Pick(decomposed) + (Chance(50) ? Pick(cyrillic) : "");
         }
     }
 

@@ -14,13 +14,12 @@ struct CopyCase {
 
 class CopyTextField : public ::testing::TestWithParam<CopyCase> {};
 
-TEST_P(CopyTextField, StoresAtMostNineBytesOfWholeCharacters) {
+TEST_P(CopyTextField, StoresAtMostNineBytes) {
     char field[10];
     std::memset(field, '#', sizeof field);
     copy_text_field(field, GetParam().text);
     EXPECT_EQ(std::string(field), GetParam().stored);
     EXPECT_EQ(field[GetParam().stored.size()], '\0');
-    EXPECT_EQ(text_field_view(field), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -28,16 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CopyCase{"", ""}, CopyCase{"AMD", "AMD"}, CopyCase{"123456789", "123456789"},
                       CopyCase{"1234567890", "123456789"},
                       CopyCase{std::string(5000, 'x'), "xxxxxxxxx"},
-                      // Cyrillic letters are two bytes: four fit, the fifth would be split.
-                      CopyCase{"Самсунг", "Самс"},
-                      CopyCase{"a\xD0\x91\xD0\x91\xD0\x91\xD0\x91",
-                               "a\xD0\x91\xD0\x91\xD0\x91\xD0\x91"},
-                      CopyCase{"abcdefgh\xD0\x91", "abcdefgh"},
-                      // Three- and four-byte characters at the cut.
-                      CopyCase{"abcdefg\xE2\x82\xAC", "abcdefg"},
-                      CopyCase{"abcdef\xE2\x82\xAC", "abcdef\xE2\x82\xAC"},
-                      CopyCase{"abcdef\xF0\x9F\x96\xA5", "abcdef"},
-                      CopyCase{"abcde\xF0\x9F\x96\xA5", "abcde\xF0\x9F\x96\xA5"},
+                      // One byte a character in the code page: "СинкМастер" keeps 9 letters.
+                      CopyCase{"\xD1\xE8\xED\xEA\xCC\xE0\xF1\xF2\xE5\xF0",
+                               "\xD1\xE8\xED\xEA\xCC\xE0\xF1\xF2\xE5"},
+                      // Bytes that would be UTF-8 continuations are whole characters here.
+                      CopyCase{"abcdefgh\x80\xBF", "abcdefgh\x80"},
+                      CopyCase{std::string(12, '\xB8'), std::string(9, '\xB8')},
                       // Copying stops at an embedded NUL.
                       CopyCase{std::string("ab\0cd", 5), "ab"}));
 

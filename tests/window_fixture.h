@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,13 +35,26 @@ protected:
     static void Type(TEdit* edit, const std::string& text) {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        for (QChar c : QString::fromStdString(text)) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(edit, c.toLatin1());
-            else // QTest maps only ASCII to keys; other characters arrive as text alone
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
+        const QString typed = QString::fromStdString(text);
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            if (typed[i].unicode() < 0x80) {
+                QTest::keyClick(edit, typed[i].toLatin1());
+                continue;
+            }
+            // QTest maps only ASCII to keys; other characters arrive as text alone, a surrogate
+            // pair in one event.
+            const qsizetype length = typed[i].isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed.mid(i, length),
+                                Qt::NoModifier);
+            i += length - 1;
         }
+    }
+
+    // Pastes text over whatever the edit held, as a user does with the clipboard.
+    static void Paste(TEdit* edit, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
     static void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

@@ -1,9 +1,8 @@
 #include "Unit1.h"
 
 #include "Conversions.h"
-#include "DirectionIsolate.h"
 #include "FreedMemory.h"
-#include "text_field.h"
+#include "RecordText.h"
 #include "ui_Unit1.h"
 
 #include <new>
@@ -74,8 +73,8 @@ void ShowStack(stack s) {
             for (; !s.empty(); ++b) {
                 const node taken = *s.pop();
                 reversed.push(taken);
-                grid->SetCells(1, b, text_field_view(taken.firma));
-                grid->SetCells(2, b, text_field_view(taken.marka));
+                grid->SetCells(1, b, RecordFieldText(taken.firma));
+                grid->SetCells(2, b, RecordFieldText(taken.marka));
                 grid->SetCells(3, b, DecimalText(taken.chastota));
                 grid->SetCells(4, b, DecimalText(taken.zena));
             }
@@ -94,8 +93,8 @@ void TForm1::Button1Click() {
         return;
     TStringGrid* grid = Form1->StringGrid1;
     grid->SetRowCount(grid->RowCount() + 1);
-    copy_text_field(mon.firma, Edit1->GetText());
-    copy_text_field(mon.marka, Edit2->GetText());
+    CopyToRecordField(mon.firma, Edit1->GetText());
+    CopyToRecordField(mon.marka, Edit2->GetText());
     mon.chastota = StrToInt(Edit3->GetText());
     mon.zena = StrToInt(Edit4->GetText());
     try {
@@ -126,9 +125,9 @@ void TForm1::Button3Click() {
     const int key = StrToInt(Edit5->GetText());
     const std::optional<node> found = st.find(key);
     if (found && found->zena == key) {
-        Label7->SetText(found->firma);
-        // Isolated, so a model typed right to left keeps its direction to itself.
-        Label8->SetText(IsolateDirection(found->marka) + IntToStr(found->chastota) + "''");
+        Label7->SetText(AnsiString(RecordFieldText(found->firma)));
+        Label8->SetText(AnsiString(RecordFieldText(found->marka)) + IntToStr(found->chastota) +
+                        "''");
     } else {
         Label7->SetText("net takogo");
         Label8->SetText("monitora");
