@@ -14,15 +14,8 @@ if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
 fi
 
 xvfb_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pid=$!
-trap 'kill "${app_pid:-}" "$bus_pid" 2>/dev/null; xvfb_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for ((i = 0; i < 100; ++i)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null 2>&1 && break
-    sleep 0.1
-done
+accessibility_start
+trap 'kill "${app_pid:-}" "${A11Y_PID:-}" 2>/dev/null; xvfb_stop; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 "$program" &
 app_pid=$!
 # Debian's python3-pyatspi is for the system's own Python.

@@ -23,15 +23,8 @@ scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch # Qt wants a private runtime folder
 xvfb_start
 wm_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pid=$!
-trap 'kill ${clip_pid:-} "${app_pid:-}" "$bus_pid" 2>/dev/null; xvfb_stop; rm -rf "$scratch"' EXIT
-for ((i = 0; i < 100; ++i)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null 2>&1 && break
-    sleep 0.1
-done
+accessibility_start
+trap 'kill ${clip_pid:-} "${app_pid:-}" "${A11Y_PID:-}" 2>/dev/null; xvfb_stop; rm -rf "$scratch"' EXIT
 
 "$program" &
 app_pid=$!

@@ -51,30 +51,6 @@ click() {
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
-# Starts an accessibility bus on the server just started, enabled, for the program started next;
-# only the cases that count the grid's rows have one. Sets a11y_pid.
-accessibility_start() {
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    a11y_pid=$!
-    local i
-    # Until the launcher owns its name: a call to it before then would start a second one.
-    for ((i = 0; i < $(scaled 100); ++i)); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q 'boolean true' && break
-        sleep 0.1
-    done
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null
-    # Starts the registry, which Qt waits on to register the program before it shows a window.
-    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
-}
-accessibility_stop() {
-    [ -n "$a11y_pid" ] && kill "$a11y_pid" 2>/dev/null && { wait "$a11y_pid" 2>/dev/null || true; }
-    a11y_pid=
-}
-
 # Each state leaves the program running in it; a stream of input may still be playing in the
 # background as $burst.
 state_idle() { :; }
@@ -210,7 +186,7 @@ start_program() {
 
 run_case() {
     local state=$1 ending=$2
-    burst= status="not run" reached= a11y_pid=
+    burst= status="not run" reached= A11Y_PID=
     : >"$log"
     case $state in
     no_display)

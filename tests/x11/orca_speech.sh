@@ -40,7 +40,7 @@ stop_all() {
     local speechd_pid
     speechd_pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) &&
         kill "$speechd_pid" 2>/dev/null
-    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null && wait "$bus_pid" 2>/dev/null
+    accessibility_stop
     xvfb_stop
     rm -rf "$work"
 }
@@ -84,14 +84,7 @@ type_text() {
 
 xvfb_start
 wm_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pid=$!
-for ((i = 0; i < 100; ++i)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null 2>&1 && break
-    sleep 0.1
-done
+accessibility_start
 
 # Orca will not start while another Orca of the same user runs, so these checks take turns.
 # Only this shell holds the lock, so it ends with it.

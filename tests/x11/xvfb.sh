@@ -10,6 +10,9 @@
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
+#   accessibility_start     starts an accessibility bus on the session bus, enabled, and its
+#                           registry, for the program started next; sets A11Y_PID
+#   accessibility_stop      ends that bus
 #   xvfb_stop               ends the window manager and the server
 # X11_WAIT_SCALE (default 1) multiplies the waits' limits, for a program that runs slower, such
 # as one built with the sanitizers.
@@ -103,6 +106,28 @@ vacant_display() {
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
     done
     return 1
+}
+
+accessibility_start() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    A11Y_PID=$!
+    local i
+    # Until the launcher owns its name: a call to it before then would start a second one.
+    for ((i = 0; i < $(scaled 100); ++i)); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q 'boolean true' && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null
+    # Starts the registry, which Qt waits on to register the program before it shows a window.
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
+}
+accessibility_stop() {
+    [ -n "${A11Y_PID:-}" ] && kill "$A11Y_PID" 2>/dev/null && { wait "$A11Y_PID" 2>/dev/null || true; }
+    A11Y_PID=
 }
 
 xvfb_stop() {
