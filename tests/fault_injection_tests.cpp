@@ -33,6 +33,16 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// Arrays too, as a sanitizer's own array allocation would not come here.
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -127,8 +137,15 @@ TEST_P(AddOutOfMemory, LeavesStackGridAndModelAsTheyWere) {
     const int headerRows = Form1->StringGrid1->verticalHeader()->count();
     Type(Form1->Edit1, "Sony");
     Type(Form1->Edit2, "Trinitron");
+    // The views must hear of an insertion's end whenever they heard of its start.
+    int insertionsBegun = 0, insertionsEnded = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted,
+                     [&insertionsBegun] { ++insertionsBegun; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [&insertionsEnded] { ++insertionsEnded; });
 
     ClickAddFailing(GetParam());
+    EXPECT_EQ(insertionsBegun, insertionsEnded);
 
     ASSERT_EQ(shown, std::vector<AnsiString>{"Out of memory"});
     EXPECT_EQ(NodesOf(st), nodes);
