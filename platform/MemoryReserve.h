@@ -16,7 +16,6 @@ public:
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
 
-    bool Held() const noexcept { return block_ != nullptr; }
     void Release() noexcept;
     // Takes the block again unless it is held, when the heap still has roomToDraw after it.
     void Retake() noexcept;
