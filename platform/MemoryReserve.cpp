@@ -1,5 +1,6 @@
 #include "MemoryReserve.h"
 
+#include <array>
 #include <cstdlib>
 #include <new>
 
@@ -22,15 +23,24 @@ void MemoryReserve::Retake() noexcept {
     if (block_ != nullptr)
         return;
     block_ = std::malloc(bytes_);
-    void* room = std::malloc(roomToDraw);
-    if (room == nullptr)
+    try {
+        RequireRoomToDraw();
+    } catch (const std::bad_alloc&) {
         Release();
-    std::free(room);
+    }
 }
 
-void RequireHeapRoom(std::size_t bytes) {
-    void* probe = std::malloc(bytes);
-    if (probe == nullptr)
+void RequireRoomToDraw() {
+    // In pieces of the size drawing asks for, which free memory inside the heap can give as
+    // well as fresh address space.
+    constexpr std::size_t piece = 64 << 10;
+    constexpr std::size_t pieces = roomToDraw / piece;
+    std::array<void*, pieces> taken{};
+    bool enough = true;
+    for (void*& p : taken)
+        enough = enough && (p = std::malloc(piece)) != nullptr;
+    for (void* p : taken)
+        std::free(p);
+    if (!enough)
         throw std::bad_alloc();
-    std::free(probe);
 }

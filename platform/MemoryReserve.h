@@ -25,6 +25,6 @@ private:
     void* block_ = nullptr;
 };
 
-// Throws std::bad_alloc unless the heap could still give bytes more. Growth of the program's
-// data calls it first, so the data never takes the memory the window needs to draw itself.
-void RequireHeapRoom(std::size_t bytes);
+// Throws std::bad_alloc unless the heap could still give roomToDraw more. Growth of the
+// program's data calls it first, so the data never takes the memory the window draws with.
+void RequireRoomToDraw();

@@ -62,7 +62,7 @@ int TStringGrid::RowCount() const {
 
 void TStringGrid::SetRowCount(int rows) {
     if (rows > RowCount())
-        RequireHeapRoom(roomToDraw);
+        RequireRoomToDraw();
     model_->SetGridRowCount(rows);
 }
 

@@ -31,6 +31,17 @@ windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # xdotool complains of a focus it finds odd while the box comes and goes.
 key() { xdotool key "$@" 2>/dev/null; }
 
+# The start-up peak (thread stacks, fonts) varies from run to run, so the limit is set on the
+# running program: headroom_kib above the least it has held since, lowered whenever it holds less.
+tighten_limit() {
+    local held
+    held=$(awk '/^VmSize/ {print $2}' "/proc/$pid/status") || return 1
+    if [ -z "$limit_kib" ] || [ $((held + headroom_kib)) -lt "$limit_kib" ]; then
+        limit_kib=$((held + headroom_kib))
+        prlimit --pid "$pid" --as=$((limit_kib * 1024))
+    fi
+}
+
 # Presses Return on the focused Add button until the error box is open, a millisecond apart, as
 # Qt takes presses with the same time for a held key's repeats. Qt hands keys to its focused
 # window, so while Add keeps failing the presses open and close the box in turn; after a burst
@@ -44,7 +55,7 @@ add_until_box() {
         key Return
         wait_until_idle "$pid" || return 1
         [ "$(windows)" -eq 2 ] && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
+        tighten_limit || return 1
     done
     echo "no error box after $round rounds of Add" >>"$log"
     return 1
@@ -81,11 +92,8 @@ run_once() {
     click_add # also gives Add the focus
     wait_until_idle "$pid" || return 1
     [ "$(windows)" -eq 1 ] || return 1
-    # The start-up peak (thread stacks, fonts) varies from run to run, so the limit is set on
-    # the running program from what it holds once idle.
-    local held
-    held=$(awk '/^VmSize/ {print $2}' "/proc/$pid/status")
-    prlimit --pid "$pid" --as=$(((held + headroom_kib) * 1024)) || return 1
+    limit_kib=
+    tighten_limit || return 1
     step="Add until the box"
     add_until_box || return 1
     step="closing the box"
