@@ -44,7 +44,8 @@ public:
     static constexpr std::size_t cellsPerChunk = 4096;
 
     std::size_t Size() const noexcept { return size_; }
-    // New cells are blank; cells past the new size are released.
+    // New cells are blank; cells past the new size are released. When memory runs out it throws
+    // std::bad_alloc and leaves the cells as they were.
     void Resize(std::size_t cells);
 
     GridCell& operator[](std::size_t i) noexcept {
@@ -140,7 +141,14 @@ inline void GridCells::Resize(std::size_t cells) {
             (*this)[i].Assign({});
         chunks_.resize(chunks);
     }
-    while (chunks_.size() < chunks)
-        chunks_.push_back(std::make_unique<GridCell[]>(cellsPerChunk));
+    // Growth that runs out of memory gives back the chunks it took, so nothing has changed.
+    const std::size_t had = chunks_.size();
+    try {
+        while (chunks_.size() < chunks)
+            chunks_.push_back(std::make_unique<GridCell[]>(cellsPerChunk));
+    } catch (...) {
+        chunks_.resize(had);
+        throw;
+    }
     size_ = cells;
 }

@@ -14,8 +14,9 @@ void StringGridModel::SetGridRowCount(int rows) {
     // Grid row r is model row r - 1.
     const auto newSize = static_cast<std::size_t>(cols_) * rows;
     if (rows > rows_) {
-        beginInsertRows(QModelIndex(), rows_ - 1, rows - 2);
+        // Grown before the views hear of it: growth that fails leaves the model as it was.
         cells_.Resize(newSize);
+        beginInsertRows(QModelIndex(), rows_ - 1, rows - 2);
         rows_ = rows;
         endInsertRows();
     } else {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 #include <new>
@@ -19,6 +20,17 @@ namespace {
 char programName[] = "monitor-stack";
 char* programArguments[] = {programName, nullptr};
 int programArgumentCount = 1;
+
+// Qt's raster engine fills large areas in parts on the global thread pool and waits for every
+// part. A pool thread that cannot start, as when no address space is left for its stack, never
+// runs its part, and the window would wait for good. So the pool has one thread, made while
+// there is room and kept for the whole run.
+void KeepOneDrawingThread() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+}
 
 } // namespace
 
@@ -47,6 +59,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
+    KeepOneDrawingThread();
 
     // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
     // thread-local objects die before any static one, so the teardown at program end runs from
@@ -89,8 +102,10 @@ void TApplication::HandleException() {
     } catch (const Exception& e) {
         ShowException(&e);
     } catch (const std::bad_alloc&) {
+        memoryReserve_.Release();
         const Exception outOfMemory("Out of memory");
         ShowException(&outOfMemory);
+        memoryReserve_.Retake();
     } catch (const std::exception& e) {
         const Exception wrapped(e.what());
         ShowException(&wrapped);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exception.h"
+#include "MemoryReserve.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +38,12 @@ public:
     void ShowException(const Exception* e);
 
     // Call only inside a catch block: shows the exception being handled, whatever its type.
+    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
     void HandleException();
+
+    // Takes back the memory reserve if it was given up and there is room again; every button
+    // calls it before its click.
+    void RestoreMemoryReserve() noexcept { memoryReserve_.Retake(); }
 
     std::function<void(const Exception&)> OnException;
     TForm* MainForm = nullptr;
@@ -49,6 +55,8 @@ private:
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
+    // Enough for the error box's window, its icon and its text when the heap is exhausted.
+    MemoryReserve memoryReserve_{8 << 20};
 };
 
 template <class Form> void TApplication::CreateForm(Form** form) {

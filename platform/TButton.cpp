@@ -23,6 +23,7 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TButton::DispatchClick() noexcept {
+    Application->RestoreMemoryReserve();
     try {
         if (OnClick) {
             OnClick();

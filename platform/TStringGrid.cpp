@@ -3,6 +3,7 @@
 #include "GridCellDelegate.h"
 #include "GridHeader.h"
 #include "GridPainting.h"
+#include "MemoryReserve.h"
 #include "QtText.h"
 #include "StringGridModel.h"
 
@@ -60,6 +61,8 @@ int TStringGrid::RowCount() const {
 }
 
 void TStringGrid::SetRowCount(int rows) {
+    if (rows > RowCount())
+        RequireRoomToDraw();
     model_->SetGridRowCount(rows);
 }
 

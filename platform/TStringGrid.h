@@ -30,7 +30,8 @@ public:
     AnsiString Cells(int col, int row) const;
     void SetCells(int col, int row, std::string_view text) { model_->SetCell(col, row, text); }
 
-    // Never below 1: row 0 is the heading row.
+    // Never below 1: row 0 is the heading row. Growth that runs out of memory throws
+    // std::bad_alloc and leaves the grid as it was.
     int RowCount() const;
     void SetRowCount(int rows);
     // Never below 1: column 0 is the heading column.

@@ -1,17 +1,27 @@
+#include "GridCells.h"
 #include "window_fixture.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cstdlib>
 #include <new>
 
-// This program's allocations can be made to fail: the n-th allocation of a stack node from now
-// on throws std::bad_alloc, as when the heap has no room left.
+// This program's allocations can be made to fail: the n-th allocation of a stack node, or of a
+// chunk of grid cells, from now on throws std::bad_alloc, as when the heap has no room left.
 namespace {
-long node_allocations_until_failure = -1; // -1: never fail
-}
+long node_allocations_until_failure = -1;  // -1: never fail
+long chunk_allocations_until_failure = -1; // -1: never fail
+constexpr std::size_t chunk_bytes = sizeof(GridCell) * GridCells::cellsPerChunk;
+} // namespace
 
 void* operator new(std::size_t size) {
     if (size == sizeof(node) && node_allocations_until_failure >= 0 &&
         node_allocations_until_failure-- == 0)
+        throw std::bad_alloc();
+    if (size >= chunk_bytes && chunk_allocations_until_failure >= 0 &&
+        chunk_allocations_until_failure-- == 0)
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -21,6 +31,16 @@ void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+// Arrays too, as a sanitizer's own array allocation would not come here.
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -76,6 +96,100 @@ TEST_F(WindowTest, ListingThatRunsOutOfRoomLeavesEveryNodeOfTheStack) {
     EXPECT_EQ(NodesOf(st), nodes);
     for (std::int32_t price : {50, 40, 30, 20, 10, 0})
         EXPECT_EQ(st.pop()->zena, price);
+}
+
+// Where an Add runs out of memory: the grid's new row, or the listing of the stack with the new
+// record (its second new node).
+struct AddFailure {
+    const char* name;
+    long* allocations_until_failure;
+    long allocations_before;
+};
+
+class AddOutOfMemory : public WindowTest, public ::testing::WithParamInterface<AddFailure> {
+protected:
+    // A stack whose next row needs a new chunk of cells: 817 records, and 819 rows of 5 cells
+    // fill the first chunk but for one cell.
+    void SetUp() override {
+        WindowTest::SetUp();
+        for (int i = 0; i < 817; ++i)
+            st.push(monitor{"f", "m", i, i});
+        Form1->StringGrid1->SetRowCount(819);
+        ShowStack(st);
+        ASSERT_LT(819 * 5, static_cast<int>(GridCells::cellsPerChunk));
+        ASSERT_GT(820 * 5, static_cast<int>(GridCells::cellsPerChunk));
+    }
+
+    // Clicks Add with the failure armed for the handler's own allocations alone.
+    static void ClickAddFailing(const AddFailure& failure) {
+        const std::function<void()> add = Form1->Button1->OnClick;
+        Form1->Button1->OnClick = [&add, &failure] {
+            // No kept block is left to take: every node comes from operator new.
+            node_blocks::give_back();
+            *failure.allocations_until_failure = failure.allocations_before;
+            add();
+        };
+        Click(Form1->Button1);
+        *failure.allocations_until_failure = -1;
+        Form1->Button1->OnClick = add;
+    }
+};
+
+TEST_P(AddOutOfMemory, LeavesStackGridAndModelAsTheyWere) {
+    const auto nodes = NodesOf(st);
+    const auto rows = DataRows();
+    const QAbstractItemModel* model = Form1->StringGrid1->model();
+    const int modelRows = model->rowCount();
+    const int headerRows = Form1->StringGrid1->verticalHeader()->count();
+    Type(Form1->Edit1, "Sony");
+    Type(Form1->Edit2, "Trinitron");
+    // The views must hear of an insertion's end whenever they heard of its start.
+    int insertionsBegun = 0, insertionsEnded = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted,
+                     [&insertionsBegun] { ++insertionsBegun; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [&insertionsEnded] { ++insertionsEnded; });
+
+    ClickAddFailing(GetParam());
+    EXPECT_EQ(insertionsBegun, insertionsEnded);
+
+    ASSERT_EQ(shown, std::vector<AnsiString>{"Out of memory"});
+    EXPECT_EQ(NodesOf(st), nodes);
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 819);
+    EXPECT_EQ(DataRows(), rows);
+    EXPECT_EQ(model->rowCount(), modelRows);
+    EXPECT_EQ(Form1->StringGrid1->verticalHeader()->count(), headerRows);
+    EXPECT_EQ(Form1->Label6->GetText(), " ");
+
+    // Once there is room, the same Add works.
+    Click(Form1->Button1);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"Sony", "Trinitron", "3000", "200"}));
+    EXPECT_EQ(Row(818), (std::vector<std::string>{"f", "m", "0", "0"}));
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 820);
+    EXPECT_EQ(model->rowCount(), 819);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AddOutOfMemory,
+    ::testing::Values(AddFailure{"GridGrowth", &chunk_allocations_until_failure, 0},
+                      AddFailure{"Listing", &node_allocations_until_failure, 2}),
+    [](const ::testing::TestParamInfo<AddFailure>& info) { return info.param.name; });
+
+// Without the hook, the user sees the error in the real box.
+TEST_F(AddOutOfMemory, ShowsOutOfMemoryInTheErrorBox) {
+    Application->OnException = nullptr;
+    QString text;
+    QObject guard; // drops the reading if no box opens
+    QTimer::singleShot(0, &guard, [&text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    ClickAddFailing({"GridGrowth", &chunk_allocations_until_failure, 0});
+    EXPECT_EQ(text, "Out of memory");
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 819);
 }
 
 } // namespace

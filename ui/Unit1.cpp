@@ -13,7 +13,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Set once Exit has released st; clicks handled after it, before the window is gone, do nothing.
+// Set once Exit has released st.
 bool st_released = false;
 
 // Watches the row count that Add, Delete and Clear leave, to give freed memory back.
@@ -38,6 +38,12 @@ TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
+    // Once Exit has released st, clicks handled before the window is gone do nothing.
+    for (TButton* button : findChildren<TButton*>())
+        button->OnClick = [handler = std::move(button->OnClick)] {
+            if (!st_released)
+                handler();
+        };
 }
 
 void TForm1::FormCreate() {
@@ -89,10 +95,9 @@ void ShowStack(stack s) {
 }
 
 void TForm1::Button1Click() {
-    if (st_released)
-        return;
     TStringGrid* grid = Form1->StringGrid1;
-    grid->SetRowCount(grid->RowCount() + 1);
+    const int rows = grid->RowCount();
+    grid->SetRowCount(rows + 1); // throws std::bad_alloc with the grid as it was
     CopyToRecordField(mon.firma, Edit1->GetText());
     CopyToRecordField(mon.marka, Edit2->GetText());
     mon.chastota = StrToInt(Edit3->GetText());
@@ -101,17 +106,25 @@ void TForm1::Button1Click() {
         st.push(mon);
     } catch (const std::bad_alloc&) {
         // No node for the record: the grid goes back to the rows it had.
-        grid->SetRowCount(grid->RowCount() - 1);
+        grid->SetRowCount(rows);
         throw;
     }
-    ShowStack(st);
+    try {
+        ShowStack(st);
+    } catch (const std::bad_alloc&) {
+        // No room to list the stack with the record: the record goes, and the stack, the rows
+        // and the listing are what they were. Listing the stack as it was takes no more memory
+        // than its last listing did.
+        st.pop();
+        grid->SetRowCount(rows);
+        ShowStack(st);
+        throw;
+    }
     freed.Grown(grid->RowCount());
     AnnounceStack();
 }
 
 void TForm1::Button2Click() {
-    if (st_released)
-        return;
     st.pop();
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
@@ -120,8 +133,6 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (st_released)
-        return;
     const int key = StrToInt(Edit5->GetText());
     const std::optional<node> found = st.find(key);
     if (found && found->zena == key) {
@@ -136,8 +147,6 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-    if (st_released)
-        return;
     st.clear();
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
@@ -146,8 +155,6 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-    if (st_released)
-        return;
     // Releases every node st reaches and leaves st an empty stack, which program end destroys
     // without releasing anything again.
     st = stack();

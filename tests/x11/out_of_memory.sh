@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs the real program under an address-space limit on a private X server with openbox, presses
+# Add until the heap is exhausted and the error box opens, closes it, clears the stack, adds a
+# record and exits with выход; checks that the program lived through it all, exited 0 and wrote
+# no heap report. Five runs, each on its own server.
+#   out_of_memory.sh PROGRAM [RUNS]
+# Under AddressSanitizer the program maps terabytes of shadow memory, so an address-space limit
+# means nothing there: the check skips itself (status 77).
+set -uo pipefail
+program=$1
+runs=${2:-5}
+source "$(dirname "$0")/xvfb.sh"
+skipped=77
+if ldd "$program" | grep -q libasan; then
+    echo "skipped: an address-space limit does not apply under AddressSanitizer"
+    exit $skipped
+fi
+
+# Room left above what the idle program holds: the grid keeps 2 MiB free for drawing, so some
+# 3 MiB of records, about 20,000, fill it, and clearing them gives the room back.
+headroom_kib=5120
+one_arena=glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072
+heap_report='AddressSanitizer|LeakSanitizer|runtime error|double free|free\(\)|malloc\(\)|corrupt|Aborted|core dumped|Segmentation'
+
+# Centres of the controls in the window, from the layout.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click_add() { click 229 348; }
+click_clear() { click 64 388; }
+click_exit() { click 53 428; }
+windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+# xdotool complains of a focus it finds odd while the box comes and goes.
+key() { xdotool key "$@" 2>/dev/null; }
+
+# The start-up peak (thread stacks, fonts) varies from run to run, so the limit is set on the
+# running program: headroom_kib above the least it has held since, lowered whenever it holds less.
+tighten_limit() {
+    local held
+    held=$(awk '/^VmSize/ {print $2}' "/proc/$pid/status") || return 1
+    if [ -z "$limit_kib" ] || [ $((held + headroom_kib)) -lt "$limit_kib" ]; then
+        limit_kib=$((held + headroom_kib))
+        prlimit --pid "$pid" --as=$((limit_kib * 1024))
+    fi
+}
+
+# Presses Return on the focused Add button until the error box is open, a millisecond apart, as
+# Qt takes presses with the same time for a held key's repeats. Qt hands keys to its focused
+# window, so while Add keeps failing the presses open and close the box in turn; after a burst
+# the box is open, or one more press opens it.
+add_until_box() {
+    local round
+    for ((round = 0; round < 200; ++round)); do
+        key --delay 1 --repeat 1000 Return
+        wait_until_idle "$pid" || return 1
+        [ "$(windows)" -eq 2 ] && return 0
+        key Return
+        wait_until_idle "$pid" || return 1
+        [ "$(windows)" -eq 2 ] && return 0
+        tighten_limit || return 1
+    done
+    echo "no error box after $round rounds of Add" >>"$log"
+    return 1
+}
+
+# Waits up to 10 s for the program to end; sets status to its exit status, or "hung".
+wait_for_exit() {
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        wait "$pid"
+        status=hung
+    else
+        wait "$pid"
+        status=$?
+    fi
+}
+
+# One run; sets step to the last step reached and status to the exit status.
+run_once() {
+    status="not run" step=start
+    xvfb_start && wm_start || return 1
+    # One malloc arena, which gives back what it does not use, so the heap grows and shrinks in
+    # the address space the limit counts, not inside an arena reserved or kept in advance.
+    env -u WAYLAND_DISPLAY GLIBC_TUNABLES="$one_arena" "$program" >>"$log" 2>&1 &
+    pid=$!
+    window=$(wait_for_window Form1)
+    [ -n "$window" ] && timeout 10 xdotool windowactivate --sync "$window" || return 1
+    step="first Add"
+    click_add # also gives Add the focus
+    wait_until_idle "$pid" || return 1
+    [ "$(windows)" -eq 1 ] || return 1
+    limit_kib=
+    tighten_limit || return 1
+    step="Add until the box"
+    add_until_box || return 1
+    step="closing the box"
+    key Return
+    wait_for_windows "$pid" 1 || return 1
+    step="Clear"
+    click_clear
+    wait_until_idle "$pid" || return 1
+    step="Add after Clear"
+    click_add
+    wait_until_idle "$pid" || return 1
+    [ "$(windows)" -eq 1 ] || { echo "Add after Clear opened a box" >>"$log"; return 1; }
+    step="выход"
+    click_exit
+    wait_for_exit
+}
+
+unset QT_QPA_PLATFORM DISPLAY
+export QT_QPA_PLATFORM=xcb # xvfb_start sets DISPLAY
+runtime=$(mktemp -d) # Qt wants a private runtime folder
+export XDG_RUNTIME_DIR=$runtime
+log=$(mktemp)
+trap 'rm -rf "$log" "$runtime"' EXIT
+failed=0
+for ((run = 1; run <= runs; ++run)); do
+    : >"$log"
+    run_once
+    [ "$status" = "not run" ] && kill -0 "${pid:-0}" 2>/dev/null && wait_for_exit
+    xvfb_stop
+    verdict=ok
+    if grep -qE "$heap_report" "$log"; then
+        verdict="FAILED: heap report"
+    elif [ "$status" != 0 ]; then
+        verdict="FAILED at $step: status $status"
+    fi
+    echo "run $run: $verdict"
+    if [ "$verdict" != ok ]; then
+        failed=1
+        sed 's/^/    | /' "$log"
+    fi
+done
+exit $failed
