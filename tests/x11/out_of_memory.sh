@@ -2,7 +2,7 @@
 # Runs the real program under an address-space limit on a private X server with openbox, presses
 # Add until the heap is exhausted and the error box opens, closes it, clears the stack, adds a
 # record and exits with выход; checks that the program lived through it all, exited 0 and wrote
-# no heap report. Five runs, each on its own server.
+# no heap report. RUNS runs (five unless given), each on its own server.
 #   out_of_memory.sh PROGRAM [RUNS]
 # Under AddressSanitizer the program maps terabytes of shadow memory, so an address-space limit
 # means nothing there: the check skips itself (status 77).
@@ -10,6 +10,7 @@ set -uo pipefail
 program=$1
 runs=${2:-5}
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/layout.sh"
 skipped=77
 if ldd "$program" | grep -q libasan; then
     echo "skipped: an address-space limit does not apply under AddressSanitizer"
@@ -22,11 +23,15 @@ headroom_kib=5120
 one_arena=glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072
 heap_report='AddressSanitizer|LeakSanitizer|runtime error|double free|free\(\)|malloc\(\)|corrupt|Aborted|core dumped|Segmentation'
 
-# Centres of the controls in the window, from the layout.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click_add() { click 229 348; }
-click_clear() { click 64 388; }
-click_exit() { click 53 428; }
+# Clicks the centre of a control, as the layout places it in the window.
+click() {
+    local x y
+    read -r x y <<<"$(centre_of "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+click_add() { click Button1; }
+click_clear() { click Button4; }
+click_exit() { click Button5; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # xdotool complains of a focus it finds odd while the box comes and goes.
 key() { xdotool key "$@" 2>/dev/null; }
