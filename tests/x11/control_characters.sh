@@ -34,8 +34,9 @@ timeout 10 xdotool windowactivate --sync "$window"
 printf '1\0002\0333' >"$scratch/pasted" # 1, NUL, 2, ESC, 3
 xclip -quiet -selection clipboard -i "$scratch/pasted" 2>/dev/null &
 clip_pid=$!
-xdotool mousemove --window "$window" $(centre_of Edit3) click 1 key ctrl+a ctrl+v
-xdotool mousemove --window "$window" $(centre_of Button1) click 1
+click Edit3
+xdotool key ctrl+a ctrl+v
+click Button1
 wait_for_windows "$app_pid" 2
 # Debian's python3-pyatspi is for the system's own Python.
 /usr/bin/python3 "$here/control_characters.py"
@@ -44,7 +45,8 @@ wait_for_windows "$app_pid" 2
 xdotool key Return
 wait_for_windows "$app_pid" 1
 kill "$clip_pid" 2>/dev/null || true
-xdotool mousemove --window "$window" $(centre_of Edit3) click 1 key ctrl+a ctrl+c
+click Edit3
+xdotool key ctrl+a ctrl+c
 wait_until_idle "$app_pid"
 if cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection clipboard); then
     echo "the field holds the text as pasted"

@@ -45,11 +45,6 @@ no_server       start             1       no display could be opened
 '
 heap_report='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error|double free|free\(\)|malloc\(\)|corrupt|Aborted|core dumped'
 
-click() {
-    local x y
-    read -r x y <<<"$(centre_of "$1")"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-}
 
 # Each state leaves the program running in it; a stream of input may still be playing in the
 # background as $burst.
@@ -160,23 +155,6 @@ end_close_control() {
 }
 end_window_destroyed() { xdotool windowclose "$window"; }
 
-# Waits up to 10 s (scaled) for the program to end; sets status to its exit status, or to "hung"
-# after killing it.
-wait_for_exit() {
-    local i
-    for ((i = 0; i < $(scaled 200); ++i)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        wait "$pid"
-        status=hung
-    else
-        wait "$pid"
-        status=$?
-    fi
-}
 
 # A terminal's program gets the default action for SIGINT; a background job here would ignore it.
 start_program() {
@@ -210,7 +188,7 @@ run_case() {
         fi
         ;;
     esac
-    wait_for_exit 2>/dev/null # keeps the shell's own note of a signal ("Aborted") out
+    wait_for_exit "$pid" 2>/dev/null # keeps the shell's own note of a signal ("Aborted") out
     [ -n "$burst" ] && kill "$burst" 2>/dev/null && wait "$burst" 2>/dev/null
     accessibility_stop
     xvfb_stop

@@ -39,12 +39,6 @@ start_program() {
     timeout 10 xdotool windowactivate --sync "$window"
 }
 
-# Clicks the centre of a control, as the layout places it in the window.
-click() {
-    local x y
-    read -r x y <<<"$(centre_of "$1")"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-}
 click_add() { click Button1; }
 click_exit() { click Button5; }
 click_frequency() { click Edit3; }

@@ -1,6 +1,7 @@
 # Where the window's controls are, read from the layout the program is built from. Source this file.
 #   layout_geometry NAME  prints "X Y WIDTH HEIGHT" of widget NAME in ui/Unit1.ui
 #   centre_of NAME        prints "X Y", the centre of widget NAME in the window's client area
+#   click NAME            clicks the centre of widget NAME in the window whose id is in $window
 
 layout_file="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../ui" && pwd)/Unit1.ui"
 
@@ -20,4 +21,10 @@ centre_of() {
     read -r x y width height <<<"$(layout_geometry "$1")"
     [ -n "$height" ] || { echo "no widget $1 in $layout_file" >&2; return 1; }
     echo $((x + width / 2)) $((y + height / 2))
+}
+
+click() {
+    local x y
+    read -r x y <<<"$(centre_of "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
 }

@@ -23,12 +23,6 @@ headroom_kib=5120
 one_arena=glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072
 heap_report='AddressSanitizer|LeakSanitizer|runtime error|double free|free\(\)|malloc\(\)|corrupt|Aborted|core dumped|Segmentation'
 
-# Clicks the centre of a control, as the layout places it in the window.
-click() {
-    local x y
-    read -r x y <<<"$(centre_of "$1")"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-}
 click_add() { click Button1; }
 click_clear() { click Button4; }
 click_exit() { click Button5; }
@@ -66,22 +60,6 @@ add_until_box() {
     return 1
 }
 
-# Waits up to 10 s for the program to end; sets status to its exit status, or "hung".
-wait_for_exit() {
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        wait "$pid"
-        status=hung
-    else
-        wait "$pid"
-        status=$?
-    fi
-}
 
 # One run; sets step to the last step reached and status to the exit status.
 run_once() {
@@ -113,7 +91,7 @@ run_once() {
     [ "$(windows)" -eq 1 ] || { echo "Add after Clear opened a box" >>"$log"; return 1; }
     step="выход"
     click_exit
-    wait_for_exit
+    wait_for_exit "$pid"
 }
 
 unset QT_QPA_PLATFORM DISPLAY
@@ -126,7 +104,7 @@ failed=0
 for ((run = 1; run <= runs; ++run)); do
     : >"$log"
     run_once
-    [ "$status" = "not run" ] && kill -0 "${pid:-0}" 2>/dev/null && wait_for_exit
+    [ "$status" = "not run" ] && kill -0 "${pid:-0}" 2>/dev/null && wait_for_exit "$pid"
     xvfb_stop
     verdict=ok
     if grep -qE "$heap_report" "$log"; then

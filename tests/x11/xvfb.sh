@@ -9,6 +9,8 @@
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar
+#   wait_for_exit PID       waits up to 10 s for child PID to end; sets status to its exit status,
+#                           or to "hung" after killing it
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
 #   accessibility_start     starts an accessibility bus on the session bus, enabled, and its
 #                           registry, for the program started next; sets A11Y_PID
@@ -98,6 +100,22 @@ click_close_control() {
     # _NET_FRAME_EXTENTS is left, right, top, bottom; the buttons are squares at the title's right.
     title=$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $5}')
     xdotool mousemove $((x + width - title / 2)) $((y - title / 2)) click 1
+}
+
+wait_for_exit() {
+    local i
+    for ((i = 0; i < $(scaled 200); ++i)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        kill -KILL "$1"
+        wait "$1"
+        status=hung
+    else
+        wait "$1"
+        status=$?
+    fi
 }
 
 vacant_display() {
