@@ -136,7 +136,7 @@ void TForm1::Button3Click() {
     const int key = StrToInt(Edit5->GetText());
     const std::optional<node> found = st.find(key);
     if (found && found->zena == key) {
-        Label7->SetText(AnsiString(RecordFieldText(found->firma)));
+        Label7->SetText(RecordFieldText(found->firma));
         Label8->SetText(AnsiString(RecordFieldText(found->marka)) + IntToStr(found->chastota) +
                         "''");
     } else {
