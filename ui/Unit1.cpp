@@ -19,12 +19,13 @@ bool st_released = false;
 // Watches the row count that Add, Delete and Clear leave, to give freed memory back.
 FreedMemory freed;
 
+// How many records st holds, kept by the commands that change it, so that telling it costs
+// no walk of a large stack.
+int records = 0;
+
 // Tells a screen reader what st holds after a command changed it: the status line when it is
 // empty, how many records it holds otherwise.
 void AnnounceStack() {
-    int records = 0;
-    for (stack rest = st; !rest.empty(); rest.pop())
-        ++records;
     Form1->Announce(records == 0 ? Form1->Label6->GetText()
                                  : "записей в стеке: " + IntToStr(records));
 }
@@ -120,12 +121,14 @@ void TForm1::Button1Click() {
         ShowStack(st);
         throw;
     }
+    ++records;
     freed.Grown(grid->RowCount());
     AnnounceStack();
 }
 
 void TForm1::Button2Click() {
-    st.pop();
+    if (st.pop())
+        --records;
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());
@@ -148,6 +151,7 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     st.clear();
+    records = 0;
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());
