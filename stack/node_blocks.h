@@ -14,11 +14,13 @@
 // The blocks of released nodes, kept for the next pushes: a relisting takes the blocks the last
 // one let go instead of asking the heap for each. It never keeps more blocks than there are
 // nodes in use, so when the last node goes the last kept block goes with it. A block it does
-// not keep comes from operator new and goes back to operator delete. Stacks live on one thread,
-// and so does this.
+// not keep comes from the nothrow operator new, which nothing else of the program asks, so a
+// test can make node allocations alone fail; it goes back to operator delete. Stacks live on
+// one thread, and so does this.
 class node_blocks {
 public:
-    // A block of `size` bytes for a new node; every node has the same size.
+    // A block of `size` bytes for a new node; every node has the same size. Throws
+    // std::bad_alloc when the heap has no room.
     static void* take(std::size_t size);
     static void put_back(void* block) noexcept;
 
@@ -44,7 +46,9 @@ private:
 };
 
 inline void* node_blocks::take(std::size_t size) {
-    void* block = first_ ? unkeep() : ::operator new(size);
+    void* block = first_ ? unkeep() : ::operator new(size, std::nothrow);
+    if (!block)
+        throw std::bad_alloc();
     size_ = size;
     ++in_use_;
     return block;

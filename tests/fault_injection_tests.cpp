@@ -1,48 +1,10 @@
 #include "GridCells.h"
+#include "failing_allocator.h"
 #include "window_fixture.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
-
-#include <cstdlib>
-#include <new>
-
-// This program's allocations can be made to fail: the n-th allocation of a stack node, or of a
-// chunk of grid cells, from now on throws std::bad_alloc, as when the heap has no room left.
-namespace {
-long node_allocations_until_failure = -1;  // -1: never fail
-long chunk_allocations_until_failure = -1; // -1: never fail
-constexpr std::size_t chunk_bytes = sizeof(GridCell) * GridCells::cellsPerChunk;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (size == sizeof(node) && node_allocations_until_failure >= 0 &&
-        node_allocations_until_failure-- == 0)
-        throw std::bad_alloc();
-    if (size >= chunk_bytes && chunk_allocations_until_failure >= 0 &&
-        chunk_allocations_until_failure-- == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// Arrays too, as a sanitizer's own array allocation would not come here.
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -124,7 +86,7 @@ protected:
     static void ClickAddFailing(const AddFailure& failure) {
         const std::function<void()> add = Form1->Button1->OnClick;
         Form1->Button1->OnClick = [&add, &failure] {
-            // No kept block is left to take: every node comes from operator new.
+            // No kept block is left to take: every node comes from the heap.
             node_blocks::give_back();
             *failure.allocations_until_failure = failure.allocations_before;
             add();

@@ -28,6 +28,13 @@ std::size_t blocks_in_use() {
     }
     throw std::bad_alloc();
 }
+// Nodes come from this form; the sanitizers' own would not be counted.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(size ? size : 1);
+    if (p)
+        ++live_allocations;
+    return p;
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     if (p) {
         --live_allocations;
