@@ -5,7 +5,7 @@
 # sanitizer report or leak fails the run; the input that caused it is saved in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh clang libclang-rt-14-dev
+scripts/install-deps.sh clang libclang-rt-dev
 
 # Both targets stop finding new coverage within 10 s; 30 s leaves a wide margin.
 seconds=${FUZZ_SECONDS:-30}

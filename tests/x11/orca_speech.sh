@@ -52,18 +52,22 @@ spoken() {
     tr -d '\r' <"$log" | sed -nE "s/^.*SPEECH OUTPUT: '(.*)' ?(\{.*)?$/\1/p"
 }
 
+# Orca 43 speaks the role of a button as "push button", Orca 48 as "button".
+button_role="push button"
+[ "$(orca --version | cut -d. -f1)" -ge 48 ] && button_role=button
+
 # Waits up to 30 s for Orca to speak TEXT in a line after the first FROM lines it spoke; on
-# failure prints what it spoke since then and stops.
+# failure prints what it spoke since then and stops. TEXT names a button's role "push button".
 expect_speech() { # from text what
-    local i
+    local i text=${2//push button/$button_role}
     for ((i = 0; i < 600; ++i)); do
-        if spoken | tail -n +$(($1 + 1)) | grep -qF -- "$2"; then
-            echo "ok: $3: $2"
+        if spoken | tail -n +$(($1 + 1)) | grep -qF -- "$text"; then
+            echo "ok: $3: $text"
             return 0
         fi
         sleep 0.05
     done
-    echo "FAIL: $3: Orca did not say \"$2\"; it said:" >&2
+    echo "FAIL: $3: Orca did not say \"$text\"; it said:" >&2
     spoken | tail -n +$(($1 + 1)) | sed 's/^/    /' >&2
     echo "Orca's log ends:" >&2
     tr -d '\r' <"$log" 2>/dev/null | tail -n 5 | sed 's/^/    /' >&2
