@@ -5,6 +5,11 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev fonts-liberation2 libgtest-dev libxcb1-dev)
+# --only installs the packages named alone, for a tool that builds nothing.
+if [ "${1:-}" = --only ]; then
+    shift
+    packages=()
+fi
 # --tests adds what the checks on a private X server use.
 if [ "${1:-}" = --tests ]; then
     shift

@@ -54,7 +54,7 @@ spoken() {
 
 # Orca 43 speaks the role of a button as "push button", Orca 48 as "button".
 button_role="push button"
-[ "$(orca --version | cut -d. -f1)" -ge 48 ] && button_role=button
+[ "$(dpkg-query -W -f '${Version}' orca | cut -d. -f1)" -ge 48 ] && button_role=button
 
 # Waits up to 30 s for Orca to speak TEXT in a line after the first FROM lines it spoke; on
 # failure prints what it spoke since then and stops. TEXT names a button's role "push button".
