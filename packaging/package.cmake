@@ -34,11 +34,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/monitorstack/monitor-stack)
 # The Qt libraries come from the binary's own links; the captions are laid out for Liberation
 # Sans and clip in wider fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/required-tools.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-# before-packing.cmake adds the package of Qt's X11 platform plugin, found from these files.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/before-packing.cmake)
-set(CPACK_MONITOR_STACK_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
-get_target_property(CPACK_MONITOR_STACK_QT_GUI Qt6::Gui LOCATION)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A one-window desktop program that keeps a stack of monitor records in memory.
