@@ -1,4 +1,4 @@
-#include "GridCells.h"
+#include "grid/internal/GridCells.h"
 #include "window_fixture.h"
 
 #include <QHeaderView>
