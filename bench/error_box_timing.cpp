@@ -1,8 +1,8 @@
 // Prints how long the error box takes to appear, painted, for the longest texts an edit can
 // hold: the median of five runs and their spread, in milliseconds. "box" times the box alone;
 // "click" times a click on the Add button of the real window with the text in the price field.
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,8 +10,8 @@
 #include "paired_report.h"
 #include "window_setup.h"
 
-#include "Conversions.h"
 #include "Unit1.h"
+#include "text/Conversions.h"
 
 #include <QApplication>
 

@@ -7,8 +7,8 @@
 // Run it once for each alphabet: the peak resident memory is the process's own.
 #include "window_setup.h"
 
-#include "RecordText.h"
 #include "Unit1.h"
+#include "text/RecordText.h"
 
 #include <QApplication>
 

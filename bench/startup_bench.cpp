@@ -3,8 +3,8 @@
 #include "paired_report.h"
 #include "window_setup.h"
 
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
 
 #include <QApplication>
 #include <QHeaderView>

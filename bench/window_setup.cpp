@@ -1,7 +1,7 @@
 #include "window_setup.h"
 
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
 #include "text_field.h"
 
 #include <QApplication>

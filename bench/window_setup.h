@@ -19,4 +19,3 @@ QSize WindowSize();
 
 // The i-th record of a varied set.
 monitor MonitorRecord(int i);
-

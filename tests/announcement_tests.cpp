@@ -1,4 +1,4 @@
-#include "Announcer.h"
+#include "application/Announcer.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

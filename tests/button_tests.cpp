@@ -1,6 +1,6 @@
-#include "Conversions.h"
-#include "TApplication.h"
-#include "TButton.h"
+#include "application/TApplication.h"
+#include "controls/TButton.h"
+#include "text/Conversions.h"
 
 #include <QApplication>
 #include <QEventLoop>

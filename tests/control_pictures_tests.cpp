@@ -1,4 +1,4 @@
-#include "ControlPictures.h"
+#include "text/ControlPictures.h"
 
 #include <gtest/gtest.h>
 

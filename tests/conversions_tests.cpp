@@ -1,5 +1,5 @@
-#include "Conversions.h"
-#include "Exception.h"
+#include "text/Conversions.h"
+#include "text/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "failing_allocator.h"
 
-#include "GridCells.h"
+#include "grid/internal/GridCells.h"
 #include "node.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "GridCells.h"
 #include "failing_allocator.h"
+#include "grid/internal/GridCells.h"
 #include "window_fixture.h"
 
 #include <QHeaderView>

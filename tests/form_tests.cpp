@@ -1,9 +1,9 @@
-#include "ScreenPlacement.h"
-#include "TApplication.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TStringGrid.h"
+#include "application/ScreenPlacement.h"
+#include "application/TApplication.h"
+#include "application/TForm.h"
+#include "controls/TButton.h"
+#include "controls/TEdit.h"
+#include "grid/TStringGrid.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

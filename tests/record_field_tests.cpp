@@ -1,5 +1,5 @@
-#include "RecordText.h"
 #include "oracles.h"
+#include "text/RecordText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StartFailure.h"
+#include "application/StartFailure.h"
 
 #include <gtest/gtest.h>
 

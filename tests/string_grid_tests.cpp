@@ -1,7 +1,7 @@
-#include "GridCells.h"
-#include "TEdit.h"
-#include "TStringGrid.h"
+#include "controls/TEdit.h"
 #include "drawn_text.h"
+#include "grid/TStringGrid.h"
+#include "grid/internal/GridCells.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

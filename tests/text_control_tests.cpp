@@ -1,5 +1,5 @@
-#include "TEdit.h"
-#include "TLabel.h"
+#include "controls/TEdit.h"
+#include "controls/TLabel.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Exception.h"
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
+#include "text/Exception.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
 
 #include <QIcon>
 #include <gtest/gtest.h>

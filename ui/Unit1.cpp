@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
-#include "Conversions.h"
 #include "FreedMemory.h"
-#include "RecordText.h"
+#include "text/Conversions.h"
+#include "text/RecordText.h"
 #include "ui_Unit1.h"
 
 #include <new>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TStringGrid.h"
+#include "application/TForm.h"
+#include "controls/TButton.h"
+#include "controls/TEdit.h"
+#include "controls/TLabel.h"
+#include "grid/TStringGrid.h"
 #include "stack.h"
 
 // The main window. Its controls are built from the layout in Unit1.ui and found there by name.

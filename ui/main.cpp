@@ -1,6 +1,6 @@
-#include "Exception.h"
-#include "TApplication.h"
 #include "Unit1.h"
+#include "application/TApplication.h"
+#include "text/Exception.h"
 
 // Names the .desktop file, the icon and the AppStream metainfo alike.
 constexpr char applicationId[] = "io.github.monitorstack.MonitorStack";

@@ -1,8 +1,8 @@
 // StrToInt against an independent parse; accepted texts must read back through IntToStr.
-#include "Conversions.h"
-#include "Exception.h"
 #include "fuzz_check.h"
 #include "oracles.h"
+#include "text/Conversions.h"
+#include "text/Exception.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // CopyToRecordField: never a byte past the field; the field reads back as the first 9 characters
 // of the NFC text, or the text is refused for the first of them the code page lacks.
-#include "Exception.h"
-#include "RecordText.h"
 #include "fuzz_check.h"
 #include "oracles.h"
+#include "text/Exception.h"
+#include "text/RecordText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,111 @@
+#include "application/ErrorBox.h"
+
+#include "application/DestroyedWindowWatch.h"
+#include "text/ControlPictures.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStringList>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A long message keeps at most this many lines from its start and as many from its end.
+constexpr int kLinesKeptAtEachEnd = 8;
+// Only this many UTF-16 units from each end of a long message are laid out, so the time to show
+// the box does not grow with the message (shaping a long run of combining marks is slow).
+constexpr qsizetype kUnitsLaidOutAtEachEnd = 600;
+
+// Moves a cut that would split a surrogate pair to just before the pair.
+qsizetype WholeCharacterCut(const QString& text, qsizetype at) {
+    return at > 0 && at < text.size() && text[at].isLowSurrogate() ? at - 1 : at;
+}
+
+qsizetype CodePoints(QStringView text) {
+    return text.size() -
+           std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// Breaks text into lines at most width pixels wide: between words where it can, anywhere else.
+QStringList WrappedLines(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The text the box shows: message itself when it fits one line of width pixels, otherwise its
+// lines, with the middle ones replaced by a note when there are more than maxLines.
+QString BoxText(const QString& message, const QFont& font, int width, int maxLines) {
+    const int kept = std::clamp((maxLines - 1) / 2, 1, kLinesKeptAtEachEnd);
+    QStringList head, tail;
+    if (message.size() <= 2 * kUnitsLaidOutAtEachEnd) {
+        const QStringList lines = WrappedLines(message, font, width);
+        if (lines.size() == 1)
+            return message;
+        if (lines.size() <= 2 * kept + 1)
+            return lines.join(QLatin1Char('\n'));
+        head = lines.first(kept);
+        tail = lines.last(kept);
+    } else {
+        const qsizetype headEnd = WholeCharacterCut(message, kUnitsLaidOutAtEachEnd);
+        const qsizetype tailStart =
+            WholeCharacterCut(message, message.size() - kUnitsLaidOutAtEachEnd);
+        head = WrappedLines(message.first(headEnd), font, width);
+        tail = WrappedLines(message.sliced(tailStart), font, width);
+        head = head.first(std::min<qsizetype>(kept, head.size()));
+        tail = tail.last(std::min<qsizetype>(kept, tail.size()));
+    }
+    const QString shownHead = head.join(QLatin1Char('\n'));
+    const QString shownTail = tail.join(QLatin1Char('\n'));
+    const qsizetype total = CodePoints(message);
+    const qsizetype leftOut =
+        total - CodePoints(head.join(QString())) - CodePoints(tail.join(QString()));
+    const QLocale english(QLocale::English);
+    const QString note = QStringLiteral("\u2026 %1 of %2 characters not shown \u2026")
+                             .arg(english.toString(leftOut), english.toString(total));
+    return shownHead + QLatin1Char('\n') + note + QLatin1Char('\n') + shownTail;
+}
+
+} // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+
+    // What the box adds around its text: measured with a line long enough to set the width.
+    const QString probe(100, QLatin1Char('x'));
+    box.setText(probe);
+    QSize chrome = box.layout()->totalMinimumSize();
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == probe)
+            chrome -= label->minimumSizeHint();
+
+    // The box wraps its text itself beyond half the screen's width (at most 500 px); lines that
+    // leave room for the icon and the margins never reach that.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    const int width = std::max(1, std::min(room.width() / 2, 500) - chrome.width());
+    const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();
+
+    box.setText(BoxText(WithControlPictures(message), box.font(), width, maxLines));
+    // A box whose window another client destroyed would keep the window under it blocked with
+    // nothing left to press: it ends as if OK had been pressed.
+    const DestroyedWindowWatch watch(&box, [&box] { box.done(QMessageBox::Ok); });
+    box.exec();
+}

@@ -1,0 +1,137 @@
+#include "application/TApplication.h"
+
+#include "application/DestroyedWindowWatch.h"
+#include "application/ErrorBox.h"
+#include "application/StartFailure.h"
+#include "application/TForm.h"
+#include "text/QtText.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QThread>
+#include <QThreadPool>
+
+#include <csignal>
+#include <new>
+
+namespace {
+
+// QApplication keeps argc and argv for its whole life.
+char programName[] = "monitor-stack";
+char* programArguments[] = {programName, nullptr};
+int programArgumentCount = 1;
+
+// Qt's raster engine fills large areas in parts on the global thread pool and waits for every
+// part. A pool thread that cannot start, as when no address space is left for its stack, never
+// runs its part, and the window would wait for good. So the pool has one thread, made while
+// there is room and kept for the whole run.
+void KeepOneDrawingThread() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+}
+
+} // namespace
+
+// Never destroyed, so nothing it holds is destroyed after Qt's own statics.
+TApplication* Application = new TApplication;
+
+TApplication::TApplication() = default;
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    Initialize(programArgumentCount, programArguments, "");
+}
+
+void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
+    QGuiApplication::setDesktopFileName(ToQString(desktopFileName));
+    // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
+    // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (QApplication::instance() == nullptr) {
+        const StartFailureReport startFailureReport(programName, argc, argv);
+        programArgumentCount = argc;
+        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
+    }
+    // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
+    // same widths, so captions fit the sizes the layout gives them.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // Only closing MainForm ends Run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    KeepOneDrawingThread();
+
+    // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
+    // thread-local objects die before any static one, so the teardown at program end runs from
+    // one of them. An exit() from inside an event loop (Qt's own when it loses the display, even
+    // from the nested loop of a message box) leaves everything alone: the loop and the handler
+    // under it still use these objects.
+    struct TearDownAtExit {
+        TApplication* application;
+        ~TearDownAtExit() {
+            if (QThread::currentThread()->loopLevel() == 0) {
+                application->TearDown();
+            }
+        }
+    };
+    static thread_local const TearDownAtExit tearDown{this};
+}
+
+void TApplication::Run() {
+    if (MainForm == nullptr) {
+        return;
+    }
+    MainForm->show();
+    TForm* form = MainForm;
+    mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
+    QApplication::exec();
+    mainWindowWatch_.reset();
+}
+
+void TApplication::ShowException(const Exception* e) {
+    if (OnException) {
+        OnException(*e);
+        return;
+    }
+    ShowErrorBox(MainForm, QApplication::applicationName(), ToQString(e->Message));
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(&e);
+    } catch (const std::bad_alloc&) {
+        memoryReserve_.Release();
+        const Exception outOfMemory("Out of memory");
+        ShowException(&outOfMemory);
+        memoryReserve_.Retake();
+    } catch (const std::exception& e) {
+        const Exception wrapped(e.what());
+        ShowException(&wrapped);
+    } catch (...) {
+        const Exception unknown("Unknown error");
+        ShowException(&unknown);
+    }
+}
+
+void TApplication::TearDown() {
+    // Widgets must go while the QApplication still exists.
+    mainWindowWatch_.reset();
+    MainForm = nullptr;
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    qtApplication_.reset();
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+    TForm& adopted = *form;
+    forms_.push_back(std::move(form));
+    if (MainForm == nullptr) {
+        MainForm = &adopted;
+    }
+    if (adopted.OnCreate) {
+        adopted.OnCreate();
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "application/MemoryReserve.h"
+#include "text/Exception.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DestroyedWindowWatch;
+class QApplication;
+class TForm;
+
+// The one object is Application, which is never destroyed: at program end the forms and then the
+// QApplication are destroyed if no event loop is running, and left alone otherwise.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
+    // -style...) out of the arguments. desktopFileName is the application id of the program's
+    // .desktop file, by which desktops match its windows to it. When the platform plugin cannot
+    // start (no display, or no such plugin), ends the program with a message saying which, and
+    // status 1.
+    void Initialize(int argc, char** argv, const char* desktopFileName);
+    // The same with only a program name for arguments and no .desktop file.
+    void Initialize();
+
+    // Constructs a Form and owns it; *form is set before the form's OnCreate runs. The first
+    // form created becomes MainForm.
+    template <class Form> void CreateForm(Form** form);
+
+    // Shows MainForm and runs the event loop until MainForm closes or its window is destroyed.
+    void Run();
+
+    // Hands the exception to OnException if set, otherwise shows it in a modal error box.
+    void ShowException(const Exception* e);
+
+    // Call only inside a catch block: shows the exception being handled, whatever its type.
+    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
+    void HandleException();
+
+    // Takes back the memory reserve if it was given up and there is room again; every button
+    // calls it before its click.
+    void RestoreMemoryReserve() noexcept { memoryReserve_.Retake(); }
+
+    std::function<void(const Exception&)> OnException;
+    TForm* MainForm = nullptr;
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+    void TearDown();
+
+    std::unique_ptr<QApplication> qtApplication_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
+    // Enough for the error box's window, its icon and its text when the heap is exhausted.
+    MemoryReserve memoryReserve_{8 << 20};
+};
+
+template <class Form> void TApplication::CreateForm(Form** form) {
+    auto created = std::make_unique<Form>();
+    *form = created.get();
+    Adopt(std::move(created));
+}
+
+extern TApplication* Application;

@@ -1,0 +1,64 @@
+#include "application/TForm.h"
+
+#include "application/Announcer.h"
+#include "application/ScreenPlacement.h"
+#include "application/TApplication.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+
+#include <cmath>
+
+TForm::TForm(LayoutLoader load) {
+    load(this);
+    announcer_ = new Announcer(this);
+    layoutSize_ = size();
+    // Before the window exists, so it is created where it shows.
+    move(PlaceOnScreen(QRect(pos(), layoutSize_), screen()->availableGeometry()));
+}
+
+void TForm::Close() {
+    close();
+}
+
+void TForm::Announce(const AnsiString& text) {
+    announcer_->Announce(text);
+}
+
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A window manager frames the window after it is mapped; the frame is known from the first
+    // move or resize that follows.
+    const QEvent::Type type = event->type();
+    if (!frameFitted_ && isWindow() &&
+        (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        FitFrameToLayoutSize();
+    }
+    return handled;
+}
+
+void TForm::FitFrameToLayoutSize() {
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    // The offscreen platform reports a frame that nothing draws.
+    if (frame.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return;
+    }
+    frameFitted_ = true;
+    // At a fractional scale the margins are rounded to whole logical pixels, which can leave the
+    // frame a device pixel larger than the layout, past the screen's edge; one less keeps it in.
+    const int roundingSlack = std::trunc(devicePixelRatio()) == devicePixelRatio() ? 0 : 1;
+    resize(layoutSize_.shrunkBy(frame) - QSize(roundingSlack, roundingSlack));
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && this == Application->MainForm) {
+        QCoreApplication::quit();
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "text/AnsiString.h"
+
+#include <QLabel>
+
+#include <string_view>
+
+// Auto-sizes like the original: SetText keeps left, top and height and fits the width to the
+// text. The geometry from the layout stays until the first SetText.
+// The text is shown exactly as it stands, never as markup, and a label takes no clicks: they
+// reach whatever lies under it.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    AnsiString GetText() const;
+    void SetText(std::string_view text);
+};

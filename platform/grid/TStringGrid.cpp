@@ -1,0 +1,117 @@
+#include "grid/TStringGrid.h"
+
+#include "application/MemoryReserve.h"
+#include "grid/internal/GridCellDelegate.h"
+#include "grid/internal/GridHeader.h"
+#include "grid/internal/GridPainting.h"
+#include "grid/internal/StringGridModel.h"
+#include "text/QtText.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int defaultRowHeight = 24;
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setItemDelegate(new GridCellDelegate(this));
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setCornerButtonEnabled(false);
+
+    horizontalHeader()->setFixedHeight(defaultRowHeight);
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight);
+    // Cell (0, 0) is where the two headers meet, on the table view's corner button.
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    corner_->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::headerDataChanged, corner_, qOverload<>(&QWidget::update));
+
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &TStringGrid::ApplyColWidths);
+    ApplyColWidths();
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != corner_ || event->type() != QEvent::Paint) {
+        return QTableView::eventFilter(watched, event);
+    }
+    QPainter painter(corner_);
+    PaintFixedCell(painter, corner_->rect(), ToQString(Cells(0, 0)), palette(),
+                   GridLineColour(this));
+    return true;
+}
+
+AnsiString TStringGrid::Cells(int col, int row) const {
+    return AnsiString(model_->Cell(col, row));
+}
+
+int TStringGrid::RowCount() const {
+    return model_->GridRowCount();
+}
+
+void TStringGrid::SetRowCount(int rows) {
+    if (rows > RowCount())
+        RequireRoomToDraw();
+    model_->SetGridRowCount(rows);
+}
+
+int TStringGrid::ColCount() const {
+    return model_->GridColCount();
+}
+
+void TStringGrid::SetColCount(int cols) {
+    model_->SetGridColCount(cols);
+}
+
+void TStringGrid::SetDefaultColWidth(int width) {
+    defaultColWidth_ = width;
+    ApplyColWidths();
+}
+
+QStringList TStringGrid::ColWidths() const {
+    QStringList widths;
+    for (const int width : colWidths_) {
+        widths.append(QString::number(width));
+    }
+    return widths;
+}
+
+void TStringGrid::SetColWidths(const QStringList& widths) {
+    std::vector<int> parsed;
+    for (const QString& entry : widths) {
+        bool isNumber = false;
+        const int width = entry.toInt(&isNumber);
+        if (!isNumber || width < 0) {
+            throw std::invalid_argument("ColWidths entry '" + FromQString(entry) +
+                                        "' is not a width in pixels");
+        }
+        parsed.push_back(width);
+    }
+    colWidths_ = std::move(parsed);
+    ApplyColWidths();
+}
+
+int TStringGrid::ColWidth(int col) const {
+    return col >= 0 && static_cast<std::size_t>(col) < colWidths_.size() ? colWidths_[col]
+                                                                         : defaultColWidth_;
+}
+
+void TStringGrid::ApplyColWidths() {
+    verticalHeader()->setFixedWidth(ColWidth(0));
+    QHeaderView* columns = horizontalHeader();
+    columns->setDefaultSectionSize(defaultColWidth_);
+    for (int col = 1; col < ColCount(); ++col) {
+        columns->resizeSection(col - 1, ColWidth(col));
+    }
+}

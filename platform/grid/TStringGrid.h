@@ -1,0 +1,64 @@
+#pragma once
+
+#include "grid/internal/StringGridModel.h"
+#include "text/AnsiString.h"
+
+#include <QStringList>
+#include <QTableView>
+
+#include <string_view>
+#include <vector>
+
+class QAbstractButton;
+
+// A read-only grid of text cells addressed (column, row). Row 0 and column 0 are the fixed
+// heading row and column, shown as the view's headers. Every cell shows its text as it stands,
+// from its top left, cut off at its edge; lines separate all cells, the fixed ones included.
+class TStringGrid : public QTableView {
+    Q_OBJECT
+    // Settable from a Qt Designer layout as dynamic properties.
+    Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+    Q_PROPERTY(QStringList ColWidths READ ColWidths WRITE SetColWidths)
+    Q_PROPERTY(QString BlankCellName READ BlankCellName WRITE SetBlankCellName)
+
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    // Reads outside the grid give ""; writes outside it are ignored.
+    AnsiString Cells(int col, int row) const;
+    void SetCells(int col, int row, std::string_view text) { model_->SetCell(col, row, text); }
+
+    // Never below 1: row 0 is the heading row. Growth that runs out of memory throws
+    // std::bad_alloc and leaves the grid as it was.
+    int RowCount() const;
+    void SetRowCount(int rows);
+    // Never below 1: column 0 is the heading column.
+    int ColCount() const;
+    void SetColCount(int cols);
+
+    // The width of every column without its own entry in ColWidths.
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int width);
+    // Widths in pixels from column 0 on; throws std::invalid_argument for an entry that is not
+    // a non-negative whole number.
+    QStringList ColWidths() const;
+    void SetColWidths(const QStringList& widths);
+    int ColWidth(int col) const;
+
+    // What a screen reader is told an empty data cell holds, e.g. a word for blank.
+    QString BlankCellName() const { return model_->BlankCellName(); }
+    void SetBlankCellName(const QString& name) { model_->SetBlankCellName(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyColWidths();
+
+    StringGridModel* const model_;
+    QAbstractButton* corner_ = nullptr;
+    int defaultColWidth_ = 64;
+    std::vector<int> colWidths_;
+};

@@ -1,0 +1,108 @@
+#include "grid/internal/StringGridModel.h"
+
+#include "text/QtText.h"
+
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
+    cells_.Resize(static_cast<std::size_t>(cols_) * rows_);
+}
+
+void StringGridModel::SetGridRowCount(int rows) {
+    rows = std::max(rows, 1);
+    if (rows == rows_) {
+        return;
+    }
+    // Grid row r is model row r - 1.
+    const auto newSize = static_cast<std::size_t>(cols_) * rows;
+    if (rows > rows_) {
+        // Grown before the views hear of it: growth that fails leaves the model as it was.
+        cells_.Resize(newSize);
+        beginInsertRows(QModelIndex(), rows_ - 1, rows - 2);
+        rows_ = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), rows - 1, rows_ - 2);
+        cells_.Resize(newSize);
+        rows_ = rows;
+        endRemoveRows();
+    }
+}
+
+void StringGridModel::SetGridColCount(int cols) {
+    cols = std::max(cols, 1);
+    if (cols == cols_) {
+        return;
+    }
+    GridCells resized;
+    resized.Resize(static_cast<std::size_t>(cols) * rows_);
+    const int kept = std::min(cols, cols_);
+    for (int row = 0; row < rows_; ++row) {
+        for (int col = 0; col < kept; ++col) {
+            resized[static_cast<std::size_t>(row) * cols + col].Swap(cells_[IndexOf(col, row)]);
+        }
+    }
+    // Grid column c is model column c - 1.
+    if (cols > cols_) {
+        beginInsertColumns(QModelIndex(), cols_ - 1, cols - 2);
+        cells_ = std::move(resized);
+        cols_ = cols;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), cols - 1, cols_ - 2);
+        cells_ = std::move(resized);
+        cols_ = cols;
+        endRemoveColumns();
+    }
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_ - 1;
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : cols_ - 1;
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+        return QVariant();
+    }
+    const std::string_view text = Cell(index.column() + 1, index.row() + 1);
+    // A screen reader says nothing at all for a cell with no name. With no name given, Qt's
+    // accessibility takes the shown text.
+    if (role == Qt::AccessibleTextRole) {
+        return text.empty() ? QVariant(blankCellName_) : QVariant();
+    }
+    return ToQString(text);
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return QVariant();
+    }
+    return ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1));
+}
+
+void StringGridModel::ScheduleFlush() {
+    flushPending_ = true;
+    QMetaObject::invokeMethod(this, &StringGridModel::Flush, Qt::QueuedConnection);
+}
+
+// Tells the views of what was written since the last flush and is still in the grid: every
+// item of the rows written, and a header only when one of its cells was written.
+void StringGridModel::Flush() {
+    flushPending_ = false;
+    const Written w = written_;
+    const int lastRow = std::min(w.lastRow, rows_ - 1);
+    const int firstItemRow = std::max(w.firstRow, 1);
+    const int lastItemCol = cols_ - 1;
+    if (firstItemRow <= lastRow && lastItemCol >= 1) {
+        emit dataChanged(index(firstItemRow - 1, 0), index(lastRow - 1, lastItemCol - 1),
+                         {Qt::DisplayRole});
+    }
+    if (w.headingRow && lastItemCol >= 1) {
+        emit headerDataChanged(Qt::Horizontal, 0, lastItemCol - 1);
+    }
+    if (w.headingCol && firstItemRow <= lastRow) {
+        emit headerDataChanged(Qt::Vertical, firstItemRow - 1, lastRow - 1);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "grid/internal/GridCells.h"
+
+#include <QAbstractTableModel>
+
+#include <algorithm>
+#include <string_view>
+
+// The cells of a TStringGrid, addressed (column, row). Grid row 0 is the horizontal header and
+// grid column 0 the vertical header; the rest are the model's items, shifted by one.
+// Writes only store text: the view hears of them once, in a queued flush covering what changed.
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit StringGridModel(QObject* parent = nullptr);
+
+    // Empty outside the grid; writes outside it are ignored.
+    std::string_view Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
+    int GridRowCount() const { return rows_; }
+    void SetGridRowCount(int rows);
+    int GridColCount() const { return cols_; }
+    void SetGridColCount(int cols);
+    // What a screen reader is told an empty data cell holds.
+    const QString& BlankCellName() const { return blankCellName_; }
+    void SetBlankCellName(const QString& name) { blankCellName_ = name; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    // What was written since the last flush: the grid rows it lies in, and whether a heading
+    // cell of either header was among it.
+    struct Written {
+        int firstRow, lastRow;
+        bool headingRow, headingCol;
+    };
+
+    bool Contains(int col, int row) const {
+        return col >= 0 && col < cols_ && row >= 0 && row < rows_;
+    }
+    std::size_t IndexOf(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(col);
+    }
+    void ScheduleFlush();
+    void Flush();
+
+    int cols_ = 5;
+    int rows_ = 5;
+    GridCells cells_; // row by row
+    Written written_{};
+    bool flushPending_ = false;
+    QString blankCellName_;
+};
+
+inline std::string_view StringGridModel::Cell(int col, int row) const {
+    return Contains(col, row) ? cells_[IndexOf(col, row)].Text() : std::string_view();
+}
+
+inline void StringGridModel::SetCell(int col, int row, std::string_view text) {
+    if (!Contains(col, row))
+        return;
+    cells_[IndexOf(col, row)].Assign(text);
+    if (!flushPending_) {
+        ScheduleFlush();
+        written_ = {row, row, false, false};
+    }
+    if (row < written_.firstRow)
+        written_.firstRow = row;
+    if (row > written_.lastRow)
+        written_.lastRow = row;
+    if (row == 0)
+        written_.headingRow = true;
+    if (col == 0)
+        written_.headingCol = true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "text/AnsiString.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// A record's text field holds windows-1251, the code page of the window's language: one byte a
+// character, at most 9 characters, then NULs to the field's end. This is the one crossing
+// between those bytes and the layer's UTF-8 text.
+
+// Stores text in field: Unicode NFC first, then the characters before any NUL, at most 9 of
+// them, one byte each. Throws EConvertError, naming text and the character, when one of the
+// characters stored has no byte in the code page; field is then left as it was.
+void CopyToRecordField(char (&field)[10], const AnsiString& text);
+
+// The text of a field, up to its NUL and at most 9 bytes, as UTF-8: the field's own bytes when
+// they are ASCII, which is the same in both, else decoded into the object. Valid while both
+// the object and the field are.
+class RecordFieldText {
+public:
+    explicit RecordFieldText(const char (&field)[10]);
+    // A copy would point into the original's buffer.
+    RecordFieldText(const RecordFieldText&) = delete;
+    RecordFieldText& operator=(const RecordFieldText&) = delete;
+
+    operator std::string_view() const noexcept { return {data_, size_}; }
+
+private:
+    void Decode(const char* bytes, std::size_t count);
+
+    const char* data_;
+    std::size_t size_;
+    // Every character of the code page is at most 3 bytes of UTF-8; decoding writes 4 at a time.
+    char utf8_[3 * 9 + 1];
+};
+
+inline RecordFieldText::RecordFieldText(const char (&field)[10]) : data_(field) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highBits = 0x8080808080808080u;
+    std::uint64_t first8;
+    std::memcpy(&first8, field, sizeof first8);
+    const auto ninth = static_cast<unsigned char>(field[8]);
+    // Flags the NULs among the first 8 bytes; the flag nearest the start is exactly the first.
+    const std::uint64_t nuls = (first8 - ones) & ~first8 & highBits;
+    const int firstNul = std::endian::native == std::endian::little ? std::countr_zero(nuls) / 8
+                                                                    : std::countl_zero(nuls) / 8;
+    size_ = nuls != 0 ? static_cast<std::size_t>(firstNul) : ninth != 0 ? 9 : 8;
+    // A byte past the NUL, were one set, only sends the field the slower way.
+    if ((first8 & highBits) != 0 || (ninth & 0x80) != 0)
+        Decode(field, size_);
+}
