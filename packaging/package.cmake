@@ -25,6 +25,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The monitor stack developers <maintainers@monitor-stack.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stack of monitor records with search by price")
 set(CPACK_STRIP_FILES ON)
+# Debian's folders are 755 whatever the umask of the user who packs (002 on Debian 13).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
