@@ -42,6 +42,8 @@ TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
 // A relisting keeps the blocks of the nodes it let go for the next one; Clear gives them back
 // with the nodes, so the heap holds what it held before the records were added.
 TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
+    // Enough records that their nodes outweigh the odd 2 KiB block Qt 6.8 makes now and then.
+    constexpr int records = 500;
     const auto add_then_clear = [](int adds) {
         for (int i = 0; i < adds; ++i)
             Click(Form1->Button1);
@@ -49,19 +51,20 @@ TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
         QApplication::processEvents();
     };
     // What Qt makes for good on the first clicks is made before the count.
-    add_then_clear(50);
+    add_then_clear(records);
     const std::size_t empty = HeapInUse();
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < records; ++i)
         Click(Form1->Button1);
-    EXPECT_EQ(node_blocks::kept(), 50u) << "one for each node of the next listing";
+    EXPECT_EQ(node_blocks::kept(), static_cast<std::size_t>(records))
+        << "one for each node of the next listing";
 
     Click(Form1->Button4);
     EXPECT_EQ(node_blocks::kept(), 0u);
     QApplication::processEvents();
     EXPECT_TRUE(st.empty());
-    // Fifty nodes left behind would be 2,000 bytes.
+    // The nodes left behind would be 20,000 bytes.
     EXPECT_LT(static_cast<long long>(HeapInUse()) - static_cast<long long>(empty),
-              static_cast<long long>(50 * sizeof(node)));
+              static_cast<long long>(records * sizeof(node)));
 }
 
 } // namespace
