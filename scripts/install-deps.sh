@@ -14,7 +14,8 @@ fi
 if [ "${1:-}" = --tests ]; then
     shift
     packages+=(xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick dbus-daemon dbus-bin
-               at-spi2-core python3-pyatspi python3-xlib xclip orca speech-dispatcher espeak-ng)
+               at-spi2-core python3-pyatspi python3-xlib xclip orca speech-dispatcher espeak-ng
+               weston xwayland)
 fi
 packages+=("$@")
 [ "${MONITOR_STACK_SKIP_INSTALL:-0}" = 1 ] && exit 0

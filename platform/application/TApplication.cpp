@@ -2,6 +2,7 @@
 
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
+#include "application/PlatformChoice.h"
 #include "application/StartFailure.h"
 #include "application/TForm.h"
 #include "text/QtText.h"
@@ -51,6 +52,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     std::signal(SIGPIPE, SIG_IGN);
     if (QApplication::instance() == nullptr) {
         const StartFailureReport startFailureReport(programName, argc, argv);
+        PreferX11();
         programArgumentCount = argc;
         qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
     }
