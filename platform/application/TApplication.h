@@ -41,9 +41,10 @@ public:
     // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
     void HandleException();
 
-    // Takes back the memory reserve if it was given up and there is room again; every button
-    // calls it before its click.
-    void RestoreMemoryReserve() noexcept { memoryReserve_.Retake(); }
+    // How every control runs its event handler: takes the memory reserve back first when there
+    // is room again, and shows what the handler throws through HandleException, so no
+    // exception reaches Qt's event loop.
+    void RunHandler(const std::function<void()>& handler) noexcept;
 
     std::function<void(const Exception&)> OnException;
     TForm* MainForm = nullptr;

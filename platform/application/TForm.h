@@ -41,6 +41,10 @@ public:
 
     std::function<void()> OnCreate;
 
+signals:
+    // A close of the form was accepted; Application->Run ends on the main form's.
+    void Closed();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

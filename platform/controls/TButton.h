@@ -5,7 +5,7 @@
 #include <functional>
 
 // OnClick runs for every click (mouse, Space, Return or keypad Enter while focused,
-// accessibility); an exception it throws is shown by Application->HandleException and never
+// accessibility), through Application->RunHandler: an exception it throws is shown and never
 // reaches Qt.
 class TButton : public QPushButton {
     Q_OBJECT
