@@ -1,5 +1,7 @@
 #pragma once
 
+// The record's text fields: their size and the one rule that fills them.
+
 #include <cstddef>
 #include <string_view>
 

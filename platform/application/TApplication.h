@@ -1,5 +1,8 @@
 #pragma once
 
+// The application object Application: it makes the forms, runs the event loop and shows the
+// exceptions handlers throw.
+
 #include "application/MemoryReserve.h"
 #include "text/Exception.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// TForm, the base of every window: its layout, its place on the screen, Close and Find.
+
 #include "text/AnsiString.h"
 
 #include <QSize>

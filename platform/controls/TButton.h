@@ -1,5 +1,7 @@
 #pragma once
 
+// TButton, a push button whose OnClick runs through the application's handler.
+
 #include <QPushButton>
 
 #include <functional>

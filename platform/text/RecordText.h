@@ -1,5 +1,7 @@
 #pragma once
 
+// The records' text fields in their 8-bit code page, to and from the layer's UTF-8 text.
+
 #include "text/AnsiString.h"
 
 #include <bit>
