@@ -1,5 +1,7 @@
 #pragma once
 
+// Benchmark pairs reported as one ratio against its bound, and the bounds a figure must keep.
+
 #include <string>
 #include <vector>
 

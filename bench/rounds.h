@@ -1,5 +1,8 @@
 #pragma once
 
+// Timing every variant of a measure in rounds, interleaved, and the per-round ratios and their
+// spread.
+
 #include <chrono>
 #include <functional>
 #include <string>

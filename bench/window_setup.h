@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's window and records, set up for the benchmarks that drive it.
+
 #include "monitor.h"
 #include "node.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where the stack's heap nodes come from and go back to.
+
 #include <cstddef>
 #include <new>
 

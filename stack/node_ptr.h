@@ -1,5 +1,7 @@
 #pragma once
 
+// node_ptr, the counted owning pointer from one node to the next.
+
 #include <cstdint>
 #include <utility>
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-const QString kNul(QChar(0));
+const QString nul(QChar(0));
 
 TEST(ControlPictures, EachControlCharacterHasItsOwnPicture) {
-    const QString controls = QString(kNul) + "\t\n\x1b\x1f\x7f";
+    const QString controls = QString(nul) + "\t\n\x1b\x1f\x7f";
     EXPECT_EQ(WithControlPictures("a" + controls + "b"),
               QString::fromUtf8("a\u2400\u2409\u240a\u241b\u241f\u2421b"));
     // Printable text, and the pictures themselves, stay as they are.
@@ -44,26 +44,26 @@ TEST_P(PicturedEdits, CarryTheChangeIntoTheText) {
     EXPECT_EQ(text.Shown(), e.finallyShown);
 }
 
-const QString kPic = QString::fromUtf8("\u2400");
+const QString pic = QString::fromUtf8("\u2400");
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PicturedEdits,
     ::testing::Values(
         // A paste brings a NUL in; the edit holds it raw until it shows the picture.
-        Edits{"paste_nul", "12", {"1" + kNul + "x2"}, "1" + kNul + "x2", "1" + kPic + "x2"},
+        Edits{"paste_nul", "12", {"1" + nul + "x2"}, "1" + nul + "x2", "1" + pic + "x2"},
         // Typing beside a pictured NUL keeps the NUL.
-        Edits{"type_beside", "1" + kNul, {"1" + kPic + "5"}, "1" + kNul + "5", "1" + kPic + "5"},
+        Edits{"type_beside", "1" + nul, {"1" + pic + "5"}, "1" + nul + "5", "1" + pic + "5"},
         // A picture typed or pasted is a character of its own.
-        Edits{"typed_picture", "12", {"1" + kPic + "2"}, "1" + kPic + "2", "1" + kPic + "2"},
+        Edits{"typed_picture", "12", {"1" + pic + "2"}, "1" + pic + "2", "1" + pic + "2"},
         // The NUL deleted, then the deletion undone: the picture stands for the NUL again.
         Edits{"undo_delete",
-              "a" + kNul + "b",
-              {"ab", "a" + kPic + "b"},
-              "a" + kNul + "b",
-              "a" + kPic + "b"},
+              "a" + nul + "b",
+              {"ab", "a" + pic + "b"},
+              "a" + nul + "b",
+              "a" + pic + "b"},
         // Replacing a selection in the middle that holds the NUL, with the same letters around.
-        Edits{"replace_middle", "aa" + kNul + "aa", {"aaxaa"}, "aaxaa", "aaxaa"},
-        Edits{"clear", kNul + kNul, {""}, "", ""}),
+        Edits{"replace_middle", "aa" + nul + "aa", {"aaxaa"}, "aaxaa", "aaxaa"},
+        Edits{"clear", nul + nul, {""}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

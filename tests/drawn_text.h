@@ -1,5 +1,7 @@
 #pragma once
 
+// Texts and pixel comparisons for the tests that check what a control draws.
+
 #include <QColor>
 #include <QFont>
 #include <QImage>

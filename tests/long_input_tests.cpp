@@ -36,9 +36,10 @@ struct Input {
     friend void PrintTo(const Input& c, std::ostream* os) { *os << c.name; }
 };
 
-const QString kRLO = QStringLiteral("\u202E"), kRLI = QStringLiteral("\u2067"),
-              kPDI = QStringLiteral("\u2069");
-constexpr char kTallImage[] = "tall.png";
+const QString rightToLeftOverride = QStringLiteral("\u202E"),
+              rightToLeftIsolate = QStringLiteral("\u2067"),
+              popDirectionalIsolate = QStringLiteral("\u2069");
+constexpr char tallImage[] = "tall.png";
 
 // The conversion error shown for text.
 QString Rejection(const QString& text) {
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(images.isValid());
         QImage tall(4, 400, QImage::Format_RGB32);
         tall.fill(Qt::red);
-        ASSERT_TRUE(tall.save(images.filePath(kTallImage)));
+        ASSERT_TRUE(tall.save(images.filePath(tallImage)));
         QDir::setCurrent(images.path());
     }
 
@@ -239,16 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
               Box::Elided},
         // Markup and entities are shown as typed, never interpreted.
         Input{"tags", "<b>x</b>", {}, Box::Exact, "<b>x</b>1234''"},
-        Input{"image",
-              QString("<img src=\"") + kTallImage + "\">",
-              {},
-              Box::Exact,
-              "<img src=1234''"},
+        Input{
+            "image", QString("<img src=\"") + tallImage + "\">", {}, Box::Exact, "<img src=1234''"},
         Input{"entity", "&amp;", {}, Box::Exact, "&amp;1234''"},
         Input{"ampersand", "&", {}, Box::Exact, "&1234''"},
         Input{"lone_less_than", "<", {}, Box::Exact, "<1234''"},
         // No directional control or right-to-left letter can be stored; the first one is named.
-        Input{"override", kRLO + "ABC", {}, Box::Exact, "", kRLO, Box::Exact},
+        Input{"override",
+              rightToLeftOverride + "ABC",
+              {},
+              Box::Exact,
+              "",
+              rightToLeftOverride,
+              Box::Exact},
         Input{"hebrew",
               QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
               {},
@@ -256,8 +260,20 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               QString::fromUtf8("\xD7\xA9"),
               Box::Exact},
-        Input{"closer_then_override", kPDI + kRLO + "AB", {}, Box::Exact, "", kPDI, Box::Exact},
-        Input{"open_isolate", kRLI + "AB", {}, Box::Exact, "", kRLI, Box::Exact}),
+        Input{"closer_then_override",
+              popDirectionalIsolate + rightToLeftOverride + "AB",
+              {},
+              Box::Exact,
+              "",
+              popDirectionalIsolate,
+              Box::Exact},
+        Input{"open_isolate",
+              rightToLeftIsolate + "AB",
+              {},
+              Box::Exact,
+              "",
+              rightToLeftIsolate,
+              Box::Exact}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-constexpr int kSteps = 5000;
+constexpr int sessionSteps = 5000;
 
 struct Record {
     std::string firma, marka;
@@ -348,7 +348,7 @@ TEST_P(RandomSession, WindowFollowsTheModelAfterEveryStep) {
 
     // Runs on until the stack holds records, so clicks after Exit would show if they acted.
     int phase = 0;
-    for (int step = 1; step <= kSteps || model.records.size() < 2; ++step) {
+    for (int step = 1; step <= sessionSteps || model.records.size() < 2; ++step) {
         if (step % 100 == 1)
             phase = static_cast<int>(draw.Below(3));
         const Action a = NextAction(draw, model, phase);

@@ -5,19 +5,19 @@
 namespace {
 
 // Qt 6's own texts, as it writes them when no platform plugin can start.
-const QString kNoPluginFatal = QStringLiteral(
+const QString noPluginFatal = QStringLiteral(
     "This application failed to start because no Qt platform plugin could be initialized. "
     "Reinstalling the application may fix this problem.\n\n"
     "Available platform plugins are: minimal, offscreen, xcb.\n");
-const HeldQtMessage kNoConnection{QtWarningMsg, "qt.qpa.xcb",
-                                  QStringLiteral("could not connect to display :47")};
-const HeldQtMessage kFoundButNotLoaded{
+const HeldQtMessage noConnection{QtWarningMsg, "qt.qpa.xcb",
+                                 QStringLiteral("could not connect to display :47")};
+const HeldQtMessage foundButNotLoaded{
     QtWarningMsg, "qt.qpa.plugin",
     QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was "
                    "found.")};
-const HeldQtMessage kNotFound{QtWarningMsg, "qt.qpa.plugin",
-                              QStringLiteral("Could not find the Qt platform plugin \"bogus\" "
-                                             "in \"\"")};
+const HeldQtMessage notFound{QtWarningMsg, "qt.qpa.plugin",
+                             QStringLiteral("Could not find the Qt platform plugin \"bogus\" "
+                                            "in \"\"")};
 
 struct Failure {
     const char* name;
@@ -41,31 +41,31 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, StartFailure,
     ::testing::Values(
         Failure{"no_server",
-                {kNoConnection, kFoundButNotLoaded},
+                {noConnection, foundButNotLoaded},
                 ":47",
                 "xcb",
-                kNoPluginFatal,
+                noPluginFatal,
                 "prog: no display could be opened (DISPLAY=:47)"},
         Failure{"display_unset",
-                {kNoConnection, kFoundButNotLoaded},
+                {noConnection, foundButNotLoaded},
                 nullptr,
                 "",
-                kNoPluginFatal,
+                noPluginFatal,
                 "prog: no display could be opened (DISPLAY is not set)"},
         // A display is set, but the plugin asked for is not there.
         Failure{"no_such_plugin",
-                {kNotFound},
+                {notFound},
                 ":47",
                 "bogus",
-                kNoPluginFatal,
+                noPluginFatal,
                 "prog: the Qt platform plugin \"bogus\" could not be started; the platform "
                 "plugins there are: minimal, offscreen, xcb"},
         // Found, and its library would not load: not the display's fault.
         Failure{"plugin_not_loaded",
-                {kFoundButNotLoaded},
+                {foundButNotLoaded},
                 ":47",
                 "",
-                kNoPluginFatal,
+                noPluginFatal,
                 "prog: the Qt platform plugin could not be started; the platform plugins there "
                 "are: minimal, offscreen, xcb"},
         // A plugin that stops the program itself, with a text of its own.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The fixture of the tests that drive the real window, and what they share.
+
 #include "Unit1.h"
 #include "application/TApplication.h"
 #include "text/Exception.h"

@@ -6,6 +6,11 @@
 #include "ui_Unit1.h"
 
 #include <new>
+#include <stdexcept>
+
+static_assert(sizeof(monitor::firma) == recordFieldSize &&
+                  sizeof(monitor::marka) == recordFieldSize,
+              "a record's text fields are the fields the text layer fills and reads");
 
 stack st;
 monitor mon;
@@ -19,20 +24,22 @@ bool st_released = false;
 // Watches the row count that Add, Delete and Clear leave, to give freed memory back.
 FreedMemory freed;
 
-// How many records st holds, kept by the commands that change it, so that telling it costs
-// no walk of a large stack.
-int records = 0;
+// How many records the last complete listing showed; ShowStack counts them on its one walk.
+int listedRecords = 0;
 
 // Tells a screen reader what st holds after a command changed it: the status line when it is
 // empty, how many records it holds otherwise.
 void AnnounceStack() {
-    Form1->Announce(records == 0 ? Form1->Label6->GetText()
-                                 : "записей в стеке: " + IntToStr(records));
+    Form1->Announce(listedRecords == 0 ? Form1->Label6->GetText()
+                                       : "записей в стеке: " + IntToStr(listedRecords));
 }
 
 } // namespace
 
 TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
+    // As with a control Find misses, a layout whose grid has other columns fails at once.
+    if (StringGrid1->ColCount() != 1 + dataColumns)
+        throw std::logic_error("the layout's grid has not a heading column and dataColumns more");
     OnCreate = [this] { FormCreate(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -91,6 +98,7 @@ void ShowStack(stack s) {
         throw;
     }
     BlankDataRows(grid, b, rows);
+    listedRecords = b - 1;
     while (!reversed.empty())
         s.push(*reversed.pop());
 }
@@ -121,14 +129,12 @@ void TForm1::Button1Click() {
         ShowStack(st);
         throw;
     }
-    ++records;
     freed.Grown(grid->RowCount());
     AnnounceStack();
 }
 
 void TForm1::Button2Click() {
-    if (st.pop())
-        --records;
+    st.pop();
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());
@@ -151,7 +157,6 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     st.clear();
-    records = 0;
     Form1->StringGrid1->SetRowCount(2);
     ShowStack(st);
     freed.Shrunk(Form1->StringGrid1->RowCount());

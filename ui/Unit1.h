@@ -1,5 +1,8 @@
 #pragma once
 
+// The window unit: the main window TForm1 with its handlers, ShowStack, and the globals every
+// command uses.
+
 #include "application/TForm.h"
 #include "controls/TButton.h"
 #include "controls/TEdit.h"
@@ -7,7 +10,11 @@
 #include "grid/TStringGrid.h"
 #include "stack.h"
 
-// The main window. Its controls are built from the layout in Unit1.ui and found there by name.
+// The main window. Its controls are built from the layout in Unit1.ui and found there by name;
+// their names are the original program's: Edit1 to Edit4 (with Label1 to Label4) take a
+// record's maker, model, frequency and price, Edit5 (with Label5) the search price, Label6 is
+// the status line, Label7 and Label8 show a search's result, and Button1 to Button5 are Add,
+// Delete, search, Clear and Exit.
 class TForm1 : public TForm {
     Q_OBJECT
 
@@ -46,7 +53,8 @@ public:
 inline constexpr int dataColumns = 4;
 
 // Lists s in StringGrid1 from the top down and writes the status line Label6. Uses only empty,
-// pop and push; s shares st's nodes and is refilled with fresh ones, so st stays as it was.
+// pop and push. s is a copy: popping it moves only its own top and never changes a node, so
+// st keeps its nodes; the refill pushes fresh nodes onto s alone.
 void ShowStack(stack s);
 
 extern stack st;      // the stack every command works on

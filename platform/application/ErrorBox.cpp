@@ -18,10 +18,10 @@
 namespace {
 
 // A long message keeps at most this many lines from its start and as many from its end.
-constexpr int kLinesKeptAtEachEnd = 8;
+constexpr int linesKeptAtEachEnd = 8;
 // Only this many UTF-16 units from each end of a long message are laid out, so the time to show
 // the box does not grow with the message (shaping a long run of combining marks is slow).
-constexpr qsizetype kUnitsLaidOutAtEachEnd = 600;
+constexpr qsizetype unitsLaidOutAtEachEnd = 600;
 
 // Moves a cut that would split a surrogate pair to just before the pair.
 qsizetype WholeCharacterCut(const QString& text, qsizetype at) {
@@ -52,9 +52,9 @@ QStringList WrappedLines(const QString& text, const QFont& font, int width) {
 // The text the box shows: message itself when it fits one line of width pixels, otherwise its
 // lines, with the middle ones replaced by a note when there are more than maxLines.
 QString BoxText(const QString& message, const QFont& font, int width, int maxLines) {
-    const int kept = std::clamp((maxLines - 1) / 2, 1, kLinesKeptAtEachEnd);
+    const int kept = std::clamp((maxLines - 1) / 2, 1, linesKeptAtEachEnd);
     QStringList head, tail;
-    if (message.size() <= 2 * kUnitsLaidOutAtEachEnd) {
+    if (message.size() <= 2 * unitsLaidOutAtEachEnd) {
         const QStringList lines = WrappedLines(message, font, width);
         if (lines.size() == 1)
             return message;
@@ -63,9 +63,9 @@ QString BoxText(const QString& message, const QFont& font, int width, int maxLin
         head = lines.first(kept);
         tail = lines.last(kept);
     } else {
-        const qsizetype headEnd = WholeCharacterCut(message, kUnitsLaidOutAtEachEnd);
+        const qsizetype headEnd = WholeCharacterCut(message, unitsLaidOutAtEachEnd);
         const qsizetype tailStart =
-            WholeCharacterCut(message, message.size() - kUnitsLaidOutAtEachEnd);
+            WholeCharacterCut(message, message.size() - unitsLaidOutAtEachEnd);
         head = WrappedLines(message.first(headEnd), font, width);
         tail = WrappedLines(message.sliced(tailStart), font, width);
         head = head.first(std::min<qsizetype>(kept, head.size()));

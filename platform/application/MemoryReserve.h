@@ -1,5 +1,8 @@
 #pragma once
 
+// Memory kept aside so the window can still draw itself and its error box when the heap is
+// exhausted.
+
 #include <cstddef>
 
 // What the program's data leaves free when it grows, for drawing the window and its boxes: Qt

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the program says, and how it ends, when Qt's platform plugin cannot start.
+
 #include <QByteArray>
 #include <QList>
 #include <QString>

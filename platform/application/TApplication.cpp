@@ -86,7 +86,10 @@ void TApplication::Run() {
     MainForm->show();
     TForm* form = MainForm;
     mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
+    const QMetaObject::Connection endOnClose =
+        QObject::connect(form, &TForm::Closed, &QCoreApplication::quit);
     QApplication::exec();
+    QObject::disconnect(endOnClose);
     mainWindowWatch_.reset();
 }
 
@@ -114,6 +117,17 @@ void TApplication::HandleException() {
     } catch (...) {
         const Exception unknown("Unknown error");
         ShowException(&unknown);
+    }
+}
+
+void TApplication::RunHandler(const std::function<void()>& handler) noexcept {
+    memoryReserve_.Retake();
+    try {
+        if (handler) {
+            handler();
+        }
+    } catch (...) {
+        HandleException();
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The application object Application: it makes the forms, runs the event loop and shows the
+// exceptions handlers throw.
+
 #include "application/MemoryReserve.h"
 #include "text/Exception.h"
 
@@ -41,9 +44,10 @@ public:
     // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
     void HandleException();
 
-    // Takes back the memory reserve if it was given up and there is room again; every button
-    // calls it before its click.
-    void RestoreMemoryReserve() noexcept { memoryReserve_.Retake(); }
+    // How every control runs its event handler: takes the memory reserve back first when there
+    // is room again, and shows what the handler throws through HandleException, so no
+    // exception reaches Qt's event loop.
+    void RunHandler(const std::function<void()>& handler) noexcept;
 
     std::function<void(const Exception&)> OnException;
     TForm* MainForm = nullptr;

@@ -2,10 +2,8 @@
 
 #include "application/Announcer.h"
 #include "application/ScreenPlacement.h"
-#include "application/TApplication.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
@@ -58,7 +56,7 @@ void TForm::FitFrameToLayoutSize() {
 
 void TForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && this == Application->MainForm) {
-        QCoreApplication::quit();
+    if (event->isAccepted()) {
+        emit Closed();
     }
 }

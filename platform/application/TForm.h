@@ -1,5 +1,7 @@
 #pragma once
 
+// TForm, the base of every window: its layout, its place on the screen, Close and Find.
+
 #include "text/AnsiString.h"
 
 #include <QSize>
@@ -40,6 +42,10 @@ public:
     template <class Control> Control* Find(const char* objectName) const;
 
     std::function<void()> OnCreate;
+
+signals:
+    // A close of the form was accepted; Application->Run ends on the main form's.
+    void Closed();
 
 protected:
     bool event(QEvent* event) override;

@@ -23,12 +23,5 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TButton::DispatchClick() noexcept {
-    Application->RestoreMemoryReserve();
-    try {
-        if (OnClick) {
-            OnClick();
-        }
-    } catch (...) {
-        Application->HandleException();
-    }
+    Application->RunHandler(OnClick);
 }

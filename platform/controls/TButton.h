@@ -1,11 +1,13 @@
 #pragma once
 
+// TButton, a push button whose OnClick runs through the application's handler.
+
 #include <QPushButton>
 
 #include <functional>
 
 // OnClick runs for every click (mouse, Space, Return or keypad Enter while focused,
-// accessibility); an exception it throws is shown by Application->HandleException and never
+// accessibility), through Application->RunHandler: an exception it throws is shown and never
 // reaches Qt.
 class TButton : public QPushButton {
     Q_OBJECT

@@ -13,7 +13,7 @@ namespace {
 
 // Each blink of the cursor redraws the edit's whole text, which for a long pasted text costs
 // time in proportion to its length, twice a second. Longer texts get a cursor that stays shown.
-constexpr qsizetype kLongestBlinkingText = 4096;
+constexpr qsizetype longestBlinkingText = 4096;
 
 } // namespace
 
@@ -78,7 +78,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 // Only the focused edit blinks, so the application's flash time is held at 0 only while this
 // edit has the focus and a long text.
 void TEdit::UpdateCursorBlink() {
-    const bool steady = hasFocus() && text().size() > kLongestBlinkingText;
+    const bool steady = hasFocus() && text().size() > longestBlinkingText;
     QStyleHints* hints = QGuiApplication::styleHints();
     if (steady && heldFlashTime_ < 0) {
         heldFlashTime_ = hints->cursorFlashTime();

@@ -1,5 +1,7 @@
 #pragma once
 
+// TEdit, a one-line input field whose GetText is the text as it was typed.
+
 #include "text/AnsiString.h"
 #include "text/ControlPictures.h"
 
@@ -16,6 +18,8 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
     ~TEdit() override;
 
+    // The text as typed or pasted. The inherited QLineEdit::text() is the text as shown, with
+    // control characters as their pictures: read the field with GetText.
     AnsiString GetText() const;
     void SetText(std::string_view text);
 

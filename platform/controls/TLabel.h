@@ -1,5 +1,7 @@
 #pragma once
 
+// TLabel, a caption that sizes itself to its text as SetText writes it.
+
 #include "text/AnsiString.h"
 
 #include <QLabel>
@@ -17,5 +19,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     AnsiString GetText() const;
+    // Writes the caption and fits the width to it. The inherited QLabel::setText skips the
+    // fitting: write a caption with SetText.
     void SetText(std::string_view text);
 };

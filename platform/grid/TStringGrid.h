@@ -1,5 +1,8 @@
 #pragma once
 
+// TStringGrid, a grid of text cells addressed by column, then row; what the window code uses of the
+// grid.
+
 #include "grid/internal/StringGridModel.h"
 #include "text/AnsiString.h"
 

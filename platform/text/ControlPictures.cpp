@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr char16_t kFirstControlPicture = 0x2400; // pictures U+0000 to U+001F in order
-constexpr char16_t kDeletePicture = 0x2421;
-constexpr char16_t kDelete = 0x7f;
+constexpr char16_t firstControlPicture = 0x2400; // pictures U+0000 to U+001F in order
+constexpr char16_t deletePicture = 0x2421;
+constexpr char16_t deleteCharacter = 0x7f;
 
 // At most this many states, of at most this many UTF-16 units in all, are remembered.
-constexpr std::size_t kRememberedStates = 32;
-constexpr qsizetype kRememberedUnits = 4 << 20;
+constexpr std::size_t rememberedStates = 32;
+constexpr qsizetype rememberedUnits = 4 << 20;
 
 qsizetype CommonPrefix(QStringView a, QStringView b) {
     const auto [mismatch, unused] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
@@ -23,7 +23,7 @@ qsizetype CommonSuffix(QStringView a, QStringView b) {
 }
 
 bool IsControl(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == kDelete;
+    return c.unicode() < 0x20 || c.unicode() == deleteCharacter;
 }
 
 } // namespace
@@ -35,9 +35,9 @@ QString WithControlPictures(const QString& text) {
     QString shown = text;
     for (QChar& c : shown) {
         if (c.unicode() < 0x20)
-            c = QChar(kFirstControlPicture + c.unicode());
-        else if (c.unicode() == kDelete)
-            c = QChar(kDeletePicture);
+            c = QChar(firstControlPicture + c.unicode());
+        else if (c.unicode() == deleteCharacter)
+            c = QChar(deletePicture);
     }
     return shown;
 }
@@ -79,9 +79,9 @@ void PicturedText::Remember() {
     qsizetype units = 0;
     const auto kept = std::find_if(remembered_.begin(), remembered_.end(), [&units](const auto& s) {
         units += s.first.size() + s.second.size();
-        return units > kRememberedUnits;
+        return units > rememberedUnits;
     });
     remembered_.erase(kept, remembered_.end());
-    if (remembered_.size() > kRememberedStates)
-        remembered_.resize(kRememberedStates);
+    if (remembered_.size() > rememberedStates)
+        remembered_.resize(rememberedStates);
 }

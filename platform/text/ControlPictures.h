@@ -1,5 +1,7 @@
 #pragma once
 
+// Control characters shown as their pictures, and the text a field with pictures stands for.
+
 #include <QString>
 
 #include <deque>

@@ -1,5 +1,7 @@
 #pragma once
 
+// IntToStr and StrToInt, between int and its decimal text.
+
 #include "text/AnsiString.h"
 
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Exception, the layer's exception with a message a user is shown, and EConvertError.
+
 #include "text/AnsiString.h"
 
 #include <exception>

@@ -42,7 +42,7 @@ std::optional<char> ByteOf(char32_t c) {
 
 } // namespace
 
-void CopyToRecordField(char (&field)[10], const AnsiString& text) {
+void CopyToRecordField(char (&field)[recordFieldSize], const AnsiString& text) {
     const QString normalized = ToQString(text).normalized(QString::NormalizationForm_C);
     char stored[sizeof field] = {};
     std::size_t count = 0;

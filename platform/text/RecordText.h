@@ -1,5 +1,7 @@
 #pragma once
 
+// The records' text fields in their 8-bit code page, to and from the layer's UTF-8 text.
+
 #include "text/AnsiString.h"
 
 #include <bit>
@@ -12,17 +14,20 @@
 // character, at most 9 characters, then NULs to the field's end. This is the one crossing
 // between those bytes and the layer's UTF-8 text.
 
+// The field's size in bytes; the stack's records are checked against it where both meet.
+constexpr std::size_t recordFieldSize = 10;
+
 // Stores text in field: Unicode NFC first, then the characters before any NUL, at most 9 of
 // them, one byte each. Throws EConvertError, naming text and the character, when one of the
 // characters stored has no byte in the code page; field is then left as it was.
-void CopyToRecordField(char (&field)[10], const AnsiString& text);
+void CopyToRecordField(char (&field)[recordFieldSize], const AnsiString& text);
 
 // The text of a field, up to its NUL and at most 9 bytes, as UTF-8: the field's own bytes when
 // they are ASCII, which is the same in both, else decoded into the object. Valid while both
 // the object and the field are.
 class RecordFieldText {
 public:
-    explicit RecordFieldText(const char (&field)[10]);
+    explicit RecordFieldText(const char (&field)[recordFieldSize]);
     // A copy would point into the original's buffer.
     RecordFieldText(const RecordFieldText&) = delete;
     RecordFieldText& operator=(const RecordFieldText&) = delete;
@@ -35,10 +40,11 @@ private:
     const char* data_;
     std::size_t size_;
     // Every character of the code page is at most 3 bytes of UTF-8; decoding writes 4 at a time.
-    char utf8_[3 * 9 + 1];
+    char utf8_[3 * (recordFieldSize - 1) + 1];
 };
 
-inline RecordFieldText::RecordFieldText(const char (&field)[10]) : data_(field) {
+inline RecordFieldText::RecordFieldText(const char (&field)[recordFieldSize]) : data_(field) {
+    static_assert(recordFieldSize == 10, "reads the first 8 bytes at once, then the 9th");
     constexpr std::uint64_t ones = 0x0101010101010101u, highBits = 0x8080808080808080u;
     std::uint64_t first8;
     std::memcpy(&first8, field, sizeof first8);

@@ -1,5 +1,7 @@
 #pragma once
 
+// How many bytes the heap has handed out, for the memory tests and benchmarks.
+
 #include <cstddef>
 
 // Bytes the heap has handed out and not yet taken back. Under AddressSanitizer the heap is the

@@ -1,5 +1,7 @@
 #pragma once
 
+// Part of TStringGrid's internals, used nowhere else: how a data cell is drawn.
+
 #include <QStyledItemDelegate>
 
 // Draws a data cell of the grid as plain text from its top left; the table view draws the

@@ -1,5 +1,7 @@
 #pragma once
 
+// Part of TStringGrid's internals, used nowhere else: the cells' text, stored compactly.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

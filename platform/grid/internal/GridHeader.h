@@ -1,5 +1,7 @@
 #pragma once
 
+// Part of TStringGrid's internals, used nowhere else: the fixed row and column.
+
 #include <QHeaderView>
 
 // The grid's fixed row or column: every section a fixed cell with lines round it, and the

@@ -1,5 +1,7 @@
 #pragma once
 
+// Part of TStringGrid's internals, used nowhere else: drawing a cell, fixed or not.
+
 #include <QColor>
 #include <QRect>
 #include <QString>

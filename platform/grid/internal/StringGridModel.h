@@ -1,5 +1,7 @@
 #pragma once
 
+// Part of TStringGrid's internals, used nowhere else: the table model holding the grid's cells.
+
 #include "grid/internal/GridCells.h"
 
 #include <QAbstractTableModel>
