@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Qt 6's own texts, as it writes them when no platform plugin can start.
@@ -22,7 +24,8 @@ const HeldQtMessage notFound{QtWarningMsg, "qt.qpa.plugin",
 struct Failure {
     const char* name;
     QList<HeldQtMessage> messages;
-    const char* display;
+    bool addressSpaceShort;
+    QString displayTried;
     QString platform;
     QString fatal;
     QString line;
@@ -33,7 +36,8 @@ class StartFailure : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(StartFailure, NamesWhatFailed) {
     const Failure& f = GetParam();
-    EXPECT_EQ(StartFailureLine("prog", DisplayFailed(f.messages), f.display, f.platform, f.fatal),
+    const StartContext start{"prog", f.displayTried, f.platform, "address space limited to 80 MiB"};
+    EXPECT_EQ(StartFailureLine(start, FailureCause(f.messages, f.addressSpaceShort), f.fatal),
               f.line);
 }
 
@@ -42,20 +46,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"no_server",
                 {noConnection, foundButNotLoaded},
-                ":47",
+                false,
+                "DISPLAY=:47",
                 "xcb",
                 noPluginFatal,
                 "prog: no display could be opened (DISPLAY=:47)"},
+        Failure{"no_server_named_by_argument",
+                {noConnection, foundButNotLoaded},
+                false,
+                "-display :99999",
+                "",
+                noPluginFatal,
+                "prog: no display could be opened (-display :99999)"},
+        // The plugin's library could not be loaded because the address space ran out.
+        Failure{"memory",
+                {foundButNotLoaded},
+                true,
+                "DISPLAY=:47",
+                "",
+                noPluginFatal,
+                "prog: not enough memory to start (address space limited to 80 MiB)"},
         Failure{"display_unset",
                 {noConnection, foundButNotLoaded},
-                nullptr,
+                false,
+                "DISPLAY is not set",
                 "",
                 noPluginFatal,
                 "prog: no display could be opened (DISPLAY is not set)"},
         // A display is set, but the plugin asked for is not there.
         Failure{"no_such_plugin",
                 {notFound},
-                ":47",
+                false,
+                "DISPLAY=:47",
                 "bogus",
                 noPluginFatal,
                 "prog: the Qt platform plugin \"bogus\" could not be started; the platform "
@@ -63,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Found, and its library would not load: not the display's fault.
         Failure{"plugin_not_loaded",
                 {foundButNotLoaded},
-                ":47",
+                false,
+                "DISPLAY=:47",
                 "",
                 noPluginFatal,
                 "prog: the Qt platform plugin could not be started; the platform plugins there "
@@ -71,11 +94,58 @@ INSTANTIATE_TEST_SUITE_P(
         // A plugin that stops the program itself, with a text of its own.
         Failure{"plugin_own_fatal",
                 {},
-                ":47",
+                false,
+                "DISPLAY=:47",
                 "eglfs",
                 "Could not find DRM device!\n",
                 "prog: the Qt platform plugin \"eglfs\" could not be started: Could not find "
                 "DRM device!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's xcb plugin takes -display (or --display) over DISPLAY; the line names what it tried.
+TEST(StartContext, NamesTheDisplayFromTheArgumentOverDisplay) {
+    const QByteArray saved = qgetenv("DISPLAY");
+    const bool wasSet = qEnvironmentVariableIsSet("DISPLAY");
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* display;
+        const char* tried;
+    };
+    const Case cases[] = {
+        {{"prog", "-display", ":99999"}, ":236", "-display :99999"},
+        {{"prog", "--display", ":7", "-platform", "xcb"}, ":236", "-display :7"},
+        {{"prog", "-platform", "xcb"}, ":236", "DISPLAY=:236"},
+        // An option with no value after it is not one.
+        {{"prog", "-display"}, ":236", "DISPLAY=:236"},
+        {{"prog"}, nullptr, "DISPLAY is not set"},
+    };
+    for (const Case& c : cases) {
+        if (c.display != nullptr)
+            qputenv("DISPLAY", c.display);
+        else
+            qunsetenv("DISPLAY");
+        std::vector<char*> argv;
+        for (const char* a : c.arguments)
+            argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(StartContextOf("prog", int(argv.size()), argv.data()).displayTried, c.tried)
+            << c.arguments.size() << " arguments, DISPLAY " << (c.display ? c.display : "unset");
+    }
+    if (wasSet)
+        qputenv("DISPLAY", saved);
+    else
+        qunsetenv("DISPLAY");
+}
+
+TEST(StartHangLine, NamesMemoryTheDisplayOrThePlugin) {
+    const StartContext onX{"prog", "-display :5", "", ""};
+    const StartContext elsewhere{"prog", "DISPLAY=:5", "vnc", "address space limited to 100 MiB"};
+    EXPECT_EQ(StartHangLine(onX, false, 6),
+              "prog: the display did not answer within 6 s (-display :5)");
+    EXPECT_EQ(StartHangLine(onX, true, 6), "prog: not enough memory to start");
+    EXPECT_EQ(StartHangLine(elsewhere, false, 6),
+              "prog: the Qt platform plugin \"vnc\" did not start within 6 s");
+    EXPECT_EQ(StartHangLine(elsewhere, true, 6),
+              "prog: not enough memory to start (address space limited to 100 MiB)");
+}
 
 } // namespace

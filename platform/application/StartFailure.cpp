@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +25,7 @@ struct HeldMessage {
 std::mutex heldLock;
 QtMessageHandler passOn = nullptr;
 QList<HeldMessage> held;
-QString programName;
-QString requestedPlatform;
+StartContext reportedStart;
 
 QList<HeldQtMessage> HeldTexts() {
     QList<HeldQtMessage> texts;
@@ -38,13 +40,23 @@ void PassOn(const HeldMessage& m) {
     passOn(m.message.type, context, m.message.text);
 }
 
-// What Qt itself reads: the -platform argument, or else QT_QPA_PLATFORM.
-QString RequestedPlatform(int argc, char** argv) {
+// The value of option name (given as -name or --name) among argv, or null.
+const char* OptionValue(int argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return QString::fromLocal8Bit(argv[i + 1]);
+        const char* option = argv[i];
+        if (std::strncmp(option, "--", 2) == 0)
+            ++option;
+        if (option[0] == '-' && std::strcmp(option + 1, name) == 0)
+            return argv[i + 1];
     }
-    return qEnvironmentVariable("QT_QPA_PLATFORM");
+    return nullptr;
+}
+
+QString MemoryLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return {};
+    return QStringLiteral("address space limited to %1 MiB").arg(limit.rlim_cur >> 20);
 }
 
 void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -56,13 +68,13 @@ void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QStri
                      QByteArray(context.function)});
         return;
     }
-    const bool displayFailed = DisplayFailed(HeldTexts());
+    const StartFailureCause cause = FailureCause(HeldTexts(), AddressSpaceShort());
     for (const HeldMessage& m : held) {
-        if (!displayFailed || !m.message.text.contains("even though it was found"))
+        if (cause == StartFailureCause::Platform ||
+            !m.message.text.contains("even though it was found"))
             PassOn(m);
     }
-    const QString line = StartFailureLine(programName, displayFailed, std::getenv("DISPLAY"),
-                                          requestedPlatform, text);
+    const QString line = StartFailureLine(reportedStart, cause, text);
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
     // _Exit, as exit()'s destructors would meet a half-made QApplication, and nothing else
@@ -72,35 +84,84 @@ void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-bool DisplayFailed(const QList<HeldQtMessage>& messages) {
-    for (const HeldQtMessage& m : messages) {
-        if (m.category == "qt.qpa.xcb" && m.text.startsWith("could not connect to display"))
-            return true;
-    }
+StartContext StartContextOf(const char* program, int argc, char** argv) {
+    StartContext start{QString::fromLocal8Bit(program), {}, {}, MemoryLimit()};
+    // Qt's xcb plugin takes -display over DISPLAY.
+    if (const char* display = OptionValue(argc, argv, "display"))
+        start.displayTried = "-display " + QString::fromLocal8Bit(display);
+    else if (const char* display = std::getenv("DISPLAY"))
+        start.displayTried = "DISPLAY=" + QString::fromLocal8Bit(display);
+    else
+        start.displayTried = QStringLiteral("DISPLAY is not set");
+    const char* platform = OptionValue(argc, argv, "platform");
+    start.platform = platform != nullptr ? QString::fromLocal8Bit(platform)
+                                         : qEnvironmentVariable("QT_QPA_PLATFORM");
+    return start;
+}
+
+bool AddressSpaceShort() {
+    // A new thread takes an 8 MiB stack and its heap arena reserves 64 MiB.
+    constexpr std::size_t needed = std::size_t{72} << 20;
+    void* probe =
+        mmap(nullptr, needed, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return true;
+    munmap(probe, needed);
     return false;
 }
 
-QString StartFailureLine(const QString& program, bool displayFailed, const char* display,
-                         const QString& platform, const QString& fatalText) {
-    if (displayFailed) {
-        const QString which = display == nullptr ? QStringLiteral("DISPLAY is not set")
-                                                 : "DISPLAY=" + QString::fromLocal8Bit(display);
-        return program + ": no display could be opened (" + which + ")";
+StartFailureCause FailureCause(const QList<HeldQtMessage>& messages, bool addressSpaceShort) {
+    if (addressSpaceShort)
+        return StartFailureCause::Memory;
+    for (const HeldQtMessage& m : messages) {
+        if (m.category == "qt.qpa.xcb" && m.text.startsWith("could not connect to display"))
+            return StartFailureCause::Display;
     }
-    const QString plugin = platform.isEmpty() ? QStringLiteral("the Qt platform plugin")
-                                              : "the Qt platform plugin \"" + platform + "\"";
+    return StartFailureCause::Platform;
+}
+
+namespace {
+
+QString MemoryLine(const StartContext& start) {
+    const QString line = start.program + ": not enough memory to start";
+    return start.memoryLimit.isEmpty() ? line : line + " (" + start.memoryLimit + ")";
+}
+
+QString PluginNamed(const StartContext& start) {
+    return start.platform.isEmpty() ? QStringLiteral("the Qt platform plugin")
+                                    : "the Qt platform plugin \"" + start.platform + "\"";
+}
+
+} // namespace
+
+QString StartFailureLine(const StartContext& start, StartFailureCause cause,
+                         const QString& fatalText) {
+    if (cause == StartFailureCause::Memory)
+        return MemoryLine(start);
+    if (cause == StartFailureCause::Display)
+        return start.program + ": no display could be opened (" + start.displayTried + ")";
     static const QRegularExpression list(
         QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
     const QRegularExpressionMatch found = list.match(fatalText);
     if (found.hasMatch())
-        return program + ": " + plugin +
+        return start.program + ": " + PluginNamed(start) +
                " could not be started; the platform plugins there are: " + found.captured(1);
-    return program + ": " + plugin + " could not be started: " + fatalText.simplified();
+    return start.program + ": " + PluginNamed(start) +
+           " could not be started: " + fatalText.simplified();
 }
 
-StartFailureReport::StartFailureReport(const char* program, int argc, char** argv) {
-    programName = QString::fromLocal8Bit(program);
-    requestedPlatform = RequestedPlatform(argc, argv);
+QString StartHangLine(const StartContext& start, bool addressSpaceShort, int seconds) {
+    if (addressSpaceShort)
+        return MemoryLine(start);
+    const QString within = QStringLiteral(" within %1 s").arg(seconds);
+    if (start.platform.isEmpty() || start.platform == QLatin1String("xcb"))
+        return start.program + ": the display did not answer" + within + " (" + start.displayTried +
+               ")";
+    return start.program + ": " + PluginNamed(start) + " did not start" + within;
+}
+
+StartFailureReport::StartFailureReport(const StartContext& start) {
+    reportedStart = start;
     passOn = qInstallMessageHandler(HoldOrReport);
 }
 

@@ -14,24 +14,47 @@ struct HeldQtMessage {
     QString text;
 };
 
-// Whether the platform plugin failed because it could not open its display, as Qt's messages
-// say.
-bool DisplayFailed(const QList<HeldQtMessage>& messages);
+// What a start was given, as the lines about its failure name it.
+struct StartContext {
+    QString program;
+    // "-display NAME" when that argument is given, else "DISPLAY=NAME" or "DISPLAY is not set".
+    QString displayTried;
+    // The platform plugin asked for; empty when none was named.
+    QString platform;
+    // "address space limited to N MiB" under such a limit, else empty.
+    QString memoryLimit;
+};
 
-// The line that says what failed, from Qt's fatal text: with displayFailed, the display
-// (display is DISPLAY, null when unset); otherwise the platform plugin asked for (platform,
-// empty when none was named) and the plugins there are.
-QString StartFailureLine(const QString& program, bool displayFailed, const char* display,
-                         const QString& platform, const QString& fatalText);
+enum class StartFailureCause { Memory, Display, Platform };
+
+// The context from the QApplication's arguments and the environment, as Qt itself reads them.
+StartContext StartContextOf(const char* program, int argc, char** argv);
+
+// Whether less address space is left than a thread's stack and its heap arena take: then a
+// start that failed or hung failed for want of memory.
+bool AddressSpaceShort();
+
+// The cause of a platform plugin's failure: memory when it ran short, else the display when
+// Qt's messages say it could not be opened, else the plugin.
+StartFailureCause FailureCause(const QList<HeldQtMessage>& messages, bool addressSpaceShort);
+
+// The line that says what failed, from Qt's fatal text: for the display, the one tried; for
+// the plugin, the one asked for and the plugins there are.
+QString StartFailureLine(const StartContext& start, StartFailureCause cause,
+                         const QString& fatalText);
+
+// The line that says why a start that did not finish within seconds was given up: memory,
+// or the display or platform that did not answer.
+QString StartHangLine(const StartContext& start, bool addressSpaceShort, int seconds);
 
 // While it lives, Qt's messages are held back and then passed on. Qt ends a program whose
 // platform plugin cannot start with a fatal message that suggests reinstalling it; instead the
-// program prints Qt's messages and what failed, and exits with status 1. When the display is
-// what failed, Qt's note that the plugin "was found" but could not be loaded is left out.
+// program prints Qt's messages and what failed, and exits with status 1. When the display or
+// memory is what failed, Qt's note that the plugin "was found" but could not be loaded is left
+// out.
 class StartFailureReport {
 public:
-    // argv are the arguments the QApplication gets, which may name a platform.
-    StartFailureReport(const char* program, int argc, char** argv);
+    explicit StartFailureReport(const StartContext& start);
     ~StartFailureReport();
     StartFailureReport(const StartFailureReport&) = delete;
     StartFailureReport& operator=(const StartFailureReport&) = delete;

@@ -4,6 +4,7 @@
 #include "application/ErrorBox.h"
 #include "application/PlatformChoice.h"
 #include "application/StartFailure.h"
+#include "application/StartWatch.h"
 #include "application/TForm.h"
 #include "text/QtText.h"
 
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <csignal>
 #include <new>
@@ -51,7 +53,9 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
     std::signal(SIGPIPE, SIG_IGN);
     if (QApplication::instance() == nullptr) {
-        const StartFailureReport startFailureReport(programName, argc, argv);
+        const StartContext start = StartContextOf(programName, argc, argv);
+        startWatch_ = std::make_unique<StartWatch>(start);
+        const StartFailureReport startFailureReport(start);
         PreferX11();
         programArgumentCount = argc;
         qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
@@ -81,6 +85,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
 
 void TApplication::Run() {
     if (MainForm == nullptr) {
+        startWatch_.reset();
         return;
     }
     MainForm->show();
@@ -88,6 +93,8 @@ void TApplication::Run() {
     mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
     const QMetaObject::Connection endOnClose =
         QObject::connect(form, &TForm::Closed, &QCoreApplication::quit);
+    // The start is over once the event loop takes its first turn with the window shown.
+    QTimer::singleShot(0, [this] { startWatch_.reset(); });
     QApplication::exec();
     QObject::disconnect(endOnClose);
     mainWindowWatch_.reset();
@@ -132,6 +139,7 @@ void TApplication::RunHandler(const std::function<void()>& handler) noexcept {
 }
 
 void TApplication::TearDown() {
+    startWatch_.reset();
     // Widgets must go while the QApplication still exists.
     mainWindowWatch_.reset();
     MainForm = nullptr;

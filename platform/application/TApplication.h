@@ -12,6 +12,7 @@
 
 class DestroyedWindowWatch;
 class QApplication;
+class StartWatch;
 class TForm;
 
 // The one object is Application, which is never destroyed: at program end the forms and then the
@@ -24,8 +25,8 @@ public:
     // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
     // -style...) out of the arguments. desktopFileName is the application id of the program's
     // .desktop file, by which desktops match its windows to it. When the platform plugin cannot
-    // start (no display, or no such plugin), ends the program with a message saying which, and
-    // status 1.
+    // start (no display, or no such plugin), or the start hangs until Run's event loop, ends the
+    // program with a message saying why, and status 1.
     void Initialize(int argc, char** argv, const char* desktopFileName);
     // The same with only a program name for arguments and no .desktop file.
     void Initialize();
@@ -56,6 +57,7 @@ private:
     void Adopt(std::unique_ptr<TForm> form);
     void TearDown();
 
+    std::unique_ptr<StartWatch> startWatch_;
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;

@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
 # Starts the real program where its platform cannot start and checks that it says what failed:
-# the display when none can be opened, the platform plugin (and those there are) when the one
-# asked for does not exist, with exit status 1 and none of Qt's misleading lines.
+# the display when none can be opened or it does not answer (the one -display names, else
+# DISPLAY's), the platform plugin (and those there are) when the one asked for does not exist,
+# memory under a small address-space limit, with exit status 1 within 10 s and none of Qt's
+# misleading lines. Under larger limits the start ends in the window or in that line, never in
+# a hang or a crash.
 #   start_failures.sh PROGRAM
 set -uo pipefail
 program=$(realpath "$1")
 source "$(dirname "$0")/xvfb.sh"
 runtime=$(mktemp -d) # Qt wants a private runtime folder
 log=$(mktemp)
-trap 'xvfb_stop; rm -rf "$runtime" "$log"' EXIT
+fakes=()
+trap 'kill "${fakes[@]}" 2>/dev/null; xvfb_stop; rm -rf "$runtime" "$log"' EXIT
 xvfb_start || exit 1
 live=$DISPLAY
 vacant=$(vacant_display)
+other_vacant=:$((${vacant#:} + 1))
+# Starts a fake display in MODE (see fake_display.py), left serving; its name goes to file
+# $runtime/MODE.
+fake_display() {
+    /usr/bin/python3 "$(dirname "$0")/fake_display.py" "$1" >"$runtime/$1" &
+    fakes+=($!)
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        [ -s "$runtime/$1" ] && return 0
+        sleep 0.05
+    done
+    echo "the fake display did not start" >&2
+    return 1
+}
+fake_display mute && fake_display garbage || exit 1
+mute=$(cat "$runtime/mute")
+garbage=$(cat "$runtime/garbage")
 
 misleading='even though it was found|Reinstalling the application'
 no_display='no display could be opened'
-# case            DISPLAY    platform  arguments          the output holds         and not
+no_memory='not enough memory to start \(address space limited to'
+# case            DISPLAY    platform  MiB  arguments          the output holds         and not
 cases="
-display_unset     -          xcb       -                  $no_display \\(DISPLAY is not set\\)|$misleading
-no_server         $vacant    xcb       -                  $no_display \\(DISPLAY=$vacant\\)|$misleading
-no_such_platform  $live      bogus     -                  plugin \"bogus\" could not be started; the platform plugins there are: .*xcb|$no_display|$misleading
-no_such_argument  $live      xcb       -platform_bogus    plugin \"bogus\" could not be started; the platform plugins there are: .*xcb|$no_display|$misleading
+display_unset     -          xcb       -    -                  $no_display \\(DISPLAY is not set\\)|$misleading
+no_server         $vacant    xcb       -    -                  $no_display \\(DISPLAY=$vacant\\)|$misleading
+display_argument  $vacant    xcb       -    -display_$other_vacant  $no_display \\(-display $other_vacant\\)|$misleading|DISPLAY=
+mute_display      $mute      xcb       -    -                  the display did not answer within [0-9]+ s \\(DISPLAY=$mute\\)|$misleading
+garbage_display   $garbage   xcb       -    -                  \\(DISPLAY=$garbage\\)|$misleading
+memory_80         $live      xcb       80   -                  $no_memory 80 MiB|$misleading|$no_display
+memory_100        $live      xcb       100  -                  $no_memory 100 MiB|$misleading|$no_display
+no_such_platform  $live      bogus     -    -                  plugin \"bogus\" could not be started; the platform plugins there are: .*xcb|$no_display|$misleading
+no_such_argument  $live      xcb       -    -platform_bogus    plugin \"bogus\" could not be started; the platform plugins there are: .*xcb|$no_display|$misleading
 "
 
 failed=0
-while read -r name display platform arguments expected; do
+while read -r name display platform limit arguments expected; do
     [ -z "$name" ] && continue
     wanted=${expected%%|*}
     unwanted=${expected#*|}
@@ -34,11 +61,17 @@ while read -r name display platform arguments expected; do
     [ "$display" != - ] && environment+=(DISPLAY="$display")
     args=()
     [ "$arguments" != - ] && read -ra args <<<"${arguments//_/ }"
-    timeout 20 "${environment[@]}" "$program" "${args[@]}" >"$log" 2>&1
+    limited=()
+    [ "$limit" != - ] && limited=(prlimit --as=$((limit << 20)))
+    started=$(date +%s%N)
+    timeout 20 "${environment[@]}" "${limited[@]}" "$program" "${args[@]}" >"$log" 2>&1
     status=$?
+    took=$((($(date +%s%N) - started) / 1000000))
     verdict=ok
     if [ $status -ne 1 ]; then
         verdict="FAILED: status $status, expected 1"
+    elif [ $took -gt 10000 ]; then
+        verdict="FAILED: took $took ms, more than 10 s"
     elif ! grep -qE -- "$wanted" "$log"; then
         verdict="FAILED: no \"$wanted\""
     elif grep -qE -- "$unwanted" "$log"; then
@@ -48,4 +81,34 @@ while read -r name display platform arguments expected; do
     sed 's/^/    | /' "$log"
     [ "$verdict" = ok ] || failed=1
 done <<<"$cases"
+
+# Limits under which the start may succeed: within 10 s it shows the window, or ends with
+# status 1 and the line about memory.
+for limit in 120 250; do
+    env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$live" QT_QPA_PLATFORM=xcb \
+        prlimit --as=$((limit << 20)) "$program" >"$log" 2>&1 &
+    pid=$!
+    verdict="FAILED: neither a window nor an end within 10 s"
+    for ((i = 0; i < 200; ++i)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            verdict=ok
+            [ $status -eq 1 ] || verdict="FAILED: status $status, expected 1"
+            [ $status -eq 1 ] && ! grep -qE -- "$no_memory $limit MiB" "$log" &&
+                verdict="FAILED: no \"$no_memory $limit MiB\""
+            pid=
+            break
+        fi
+        if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
+            verdict=ok
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$pid" ] && { kill -KILL "$pid"; wait "$pid" 2>/dev/null; }
+    echo "memory_$limit: $verdict"
+    sed 's/^/    | /' "$log"
+    [ "$verdict" = ok ] || failed=1
+done
 exit $failed
