@@ -2,6 +2,7 @@
 
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
+#include "application/ForgedInputFilter.h"
 #include "application/PlatformChoice.h"
 #include "application/StartFailure.h"
 #include "application/StartWatch.h"
@@ -66,6 +67,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
     KeepOneDrawingThread();
+    forgedInputFilter_ = std::make_unique<ForgedInputFilter>();
 
     // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
     // thread-local objects die before any static one, so the teardown at program end runs from
@@ -142,6 +144,7 @@ void TApplication::TearDown() {
     startWatch_.reset();
     // Widgets must go while the QApplication still exists.
     mainWindowWatch_.reset();
+    forgedInputFilter_.reset();
     MainForm = nullptr;
     while (!forms_.empty()) {
         forms_.pop_back();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class DestroyedWindowWatch;
+class ForgedInputFilter;
 class QApplication;
 class StartWatch;
 class TForm;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
+    std::unique_ptr<ForgedInputFilter> forgedInputFilter_;
     // Enough for the error box's window, its icon and its text when the heap is exhausted.
     MemoryReserve memoryReserve_{8 << 20};
 };

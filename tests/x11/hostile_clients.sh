@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Other X clients against the real program, each case on its own private X server with openbox:
-# the error box destroyed by another client, a forged DestroyNotify for the main window, and a
-# megabyte pasted into a focused edit that is then left alone.
+# the error box destroyed by another client, a forged DestroyNotify for the main window, forged
+# keys, clicks and motion, and a megabyte pasted into a focused edit that is then left alone.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
 set -uo pipefail
@@ -112,6 +112,33 @@ case_forged_destroy() {
     expect_exit 0
 }
 
+# Keys, clicks and motion another client sends change nothing: a forged click on Add with a bad
+# frequency opens no box, a forged key typed after a good one does not spoil it. The user's own
+# input, handled after them, works.
+case_forged_input() {
+    start_program || return 1
+    local before i
+    before=$(first_row)
+    click_frequency
+    xdotool key ctrl+a type abc
+    # shellcheck disable=SC2046
+    /usr/bin/python3 "$here/send_input.py" "$window" click $(centre_of Button1) || return 1
+    xdotool key ctrl+a type 75
+    /usr/bin/python3 "$here/send_input.py" "$window" key a || return 1
+    click_add
+    # A box from the forged click would take the keys and block the real Add; a forged "a"
+    # would make the frequency 75a, which Add refuses in a box.
+    for ((i = 0; i < 200; ++i)); do
+        [ "$(first_row)" != "$before" ] && break
+        sleep 0.05
+    done
+    [ "$(first_row)" != "$before" ] || { echo "the real Add listed no record"; return 1; }
+    wait_until_idle "$pid" || return 1
+    [ -z "$(box_window)" ] || { echo "a forged event opened an error box"; return 1; }
+    click_exit
+    expect_exit 0
+}
+
 # CPU time of process PID, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -147,7 +174,7 @@ case_huge_paste() {
 }
 
 failed=0
-for name in box_destroyed forged_destroy huge_paste; do
+for name in box_destroyed forged_destroy forged_input huge_paste; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
     : >"$log"
     "case_$name" >"$result" 2>&1
