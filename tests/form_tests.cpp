@@ -191,6 +191,25 @@ TEST(PlaceOnScreen, MovesTheFrameAsLittleAsNeededOrKeepsItsTopLeftCornerVisible)
     }
 }
 
+TEST(KeepFramedEdgeOnScreen, MovesAFrameOnTheTopOrLeftEdgeInByAPixelAtScalesOtherThanOne) {
+    const QRect area(0, 20, 1024, 748);
+    const struct {
+        QPoint placed;
+        qreal scale;
+        QPoint kept;
+    } cases[] = {
+        {{0, 20}, 1, {0, 20}},
+        {{0, 20}, 1.75, {1, 21}},
+        {{0, 20}, 3, {1, 21}},
+        {{0, 94}, 2, {1, 94}},
+        {{119, 20}, 1.5, {119, 21}},
+        {{119, 73}, 3, {119, 73}}, // away from the edges: where the layout puts it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepFramedEdgeOnScreen(c.placed, area, c.scale), c.kept)
+            << c.placed.x() << "," << c.placed.y() << " at " << c.scale;
+}
+
 TEST(FormPosition, ALayoutPastTheScreensEdgeIsMovedOntoItAndOneThatFitsStays) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_TRUE(available.contains(QRect(119, 73, 465, 496))) << "the test screen is too small";

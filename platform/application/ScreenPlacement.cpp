@@ -17,3 +17,10 @@ QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
     return {PlaceSpan(frame.x(), frame.width(), available.x(), available.width()),
             PlaceSpan(frame.y(), frame.height(), available.y(), available.height())};
 }
+
+QPoint KeepFramedEdgeOnScreen(const QPoint& placed, const QRect& available, qreal scale) {
+    if (scale == 1)
+        return placed;
+    return placed +
+           QPoint(placed.x() == available.x() ? 1 : 0, placed.y() == available.y() ? 1 : 0);
+}

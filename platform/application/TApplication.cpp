@@ -45,17 +45,24 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-    Initialize(programArgumentCount, programArguments, "");
+    Start(programArgumentCount, programArguments, "", false);
 }
 
 void TApplication::Initialize(int argc, char** argv, const char* desktopFileName) {
+    Start(argc, argv, desktopFileName, true);
+}
+
+void TApplication::Start(int argc, char** argv, const char* desktopFileName, bool watched) {
     QGuiApplication::setDesktopFileName(ToQString(desktopFileName));
     // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
     // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
     std::signal(SIGPIPE, SIG_IGN);
     if (QApplication::instance() == nullptr) {
         const StartContext start = StartContextOf(programName, argc, argv);
-        startWatch_ = std::make_unique<StartWatch>(start);
+        // Kept until Run's event loop takes its first turn: making the forms can hang too, on
+        // an accessibility bridge whose thread could not start.
+        if (watched)
+            startWatch_ = std::make_unique<StartWatch>(start);
         const StartFailureReport startFailureReport(start);
         PreferX11();
         programArgumentCount = argc;
@@ -87,7 +94,6 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
 
 void TApplication::Run() {
     if (MainForm == nullptr) {
-        startWatch_.reset();
         return;
     }
     MainForm->show();

@@ -26,10 +26,11 @@ public:
     // Makes the QApplication unless one exists already; Qt takes its own options (-platform,
     // -style...) out of the arguments. desktopFileName is the application id of the program's
     // .desktop file, by which desktops match its windows to it. When the platform plugin cannot
-    // start (no display, or no such plugin), or the start hangs until Run's event loop, ends the
-    // program with a message saying why, and status 1.
+    // start (no display, or no such plugin), or the start hangs before Run's event loop takes
+    // its first turn, ends the program with a message saying why, and status 1.
     void Initialize(int argc, char** argv, const char* desktopFileName);
-    // The same with only a program name for arguments and no .desktop file.
+    // The same with only a program name for arguments and no .desktop file, and no watch on
+    // the start, as tests make forms without running them.
     void Initialize();
 
     // Constructs a Form and owns it; *form is set before the form's OnCreate runs. The first
@@ -55,6 +56,7 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    void Start(int argc, char** argv, const char* desktopFileName, bool watched);
     void Adopt(std::unique_ptr<TForm> form);
     void TearDown();
 

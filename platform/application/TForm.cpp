@@ -52,6 +52,7 @@ void TForm::FitFrameToLayoutSize() {
     // frame a device pixel larger than the layout, past the screen's edge; one less keeps it in.
     const int roundingSlack = std::trunc(devicePixelRatio()) == devicePixelRatio() ? 0 : 1;
     resize(layoutSize_.shrunkBy(frame) - QSize(roundingSlack, roundingSlack));
+    move(KeepFramedEdgeOnScreen(pos(), screen()->availableGeometry(), devicePixelRatio()));
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "controls/TEdit.h"
 
+#include "controls/PastedText.h"
 #include "text/QtText.h"
 
 #include <QClipboard>
@@ -62,6 +63,14 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        // Nothing readable, or an owner that does not answer, leaves the text as it is.
+        if (const std::optional<QString> pasted = PastedText(QClipboard::Clipboard);
+            pasted && !isReadOnly())
+            insert(*pasted);
+        event->accept();
+        return;
+    }
     const bool cut = event->matches(QKeySequence::Cut);
     if ((!cut && !event->matches(QKeySequence::Copy)) || !hasSelectedText() ||
         text_.Text() == text()) {

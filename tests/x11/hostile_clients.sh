@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Other X clients against the real program, each case on its own private X server with openbox:
 # the error box destroyed by another client, a forged DestroyNotify for the main window, forged
-# keys, clicks and motion, and a megabyte pasted into a focused edit that is then left alone.
+# keys, clicks and motion, a clipboard owner that never answers, one that offers COMPOUND_TEXT
+# alone, and a megabyte pasted into a focused edit that is then left alone.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
 set -uo pipefail
@@ -20,10 +21,28 @@ export XDG_RUNTIME_DIR=$runtime
 scratch=$(mktemp -d)
 log=$scratch/log      # the program's output
 result=$scratch/result # what the case says
-trap 'stop_program; xvfb_stop; rm -rf "$runtime" "$scratch"' EXIT
+trap 'stop_owner; stop_program; xvfb_stop; rm -rf "$runtime" "$scratch"' EXIT
 
 # The idle program may use at most this share of a core with a megabyte in a focused edit.
 idle_cpu_limit_percent=5
+
+stop_owner() {
+    [ -n "${owner:-}" ] && kill "$owner" 2>/dev/null && { wait "$owner" 2>/dev/null || true; }
+    owner=
+}
+
+# Starts clipboard_owner.py with ARGUMENTS and waits until it owns the clipboard.
+start_owner() {
+    /usr/bin/python3 "$here/clipboard_owner.py" "$@" >"$scratch/owner" &
+    owner=$!
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        grep -q owner "$scratch/owner" && return 0
+        sleep 0.05
+    done
+    echo "the clipboard owner did not start"
+    return 1
+}
 
 stop_program() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
@@ -139,6 +158,50 @@ case_forged_input() {
     expect_exit 0
 }
 
+# Milliseconds since the epoch.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Two pastes from a clipboard owner that never answers cost one short wait each, not Qt's
+# wait for every format it tries, and leave the frequency as it was. The keys after them are
+# handled only once both are over: a copy, which takes the clipboard from that owner, ends it.
+case_mute_clipboard() {
+    start_program || return 1
+    start_owner mute || return 1
+    local started took i copied
+    click_frequency
+    xdotool key ctrl+a type 75
+    started=$(now_ms)
+    xdotool key ctrl+a ctrl+v ctrl+v End type 1
+    xdotool key ctrl+a ctrl+c
+    for ((i = 0; i < 600; ++i)); do
+        kill -0 "$owner" 2>/dev/null || break
+        sleep 0.05
+    done
+    took=$(($(now_ms) - started))
+    kill -0 "$owner" 2>/dev/null && { echo "no copy within 30 s"; return 1; }
+    echo "    two pastes from a mute owner, then a key and a copy: $took ms"
+    copied=$(timeout 20 xclip -o -selection clipboard)
+    [ "$copied" = 751 ] || { echo "the frequency holds \"$copied\", not 751"; return 1; }
+    [ "$took" -le 5000 ] || { echo "more than 5 s"; return 1; }
+}
+
+# A clipboard offering only COMPOUND_TEXT is pasted: Cyrillic in ISO 8859-5, as Xlib writes
+# it, reaches the maker field whole.
+case_compound_text() {
+    start_program || return 1
+    # ESC - L, then "Привет" in ISO 8859-5.
+    start_owner compound 1b2d4cbfe0d8d2d5e2 || return 1
+    click Edit1
+    xdotool key ctrl+a ctrl+v
+    wait_until_idle "$pid" || return 1
+    stop_owner
+    xdotool key ctrl+a ctrl+c
+    wait_until_idle "$pid" || return 1
+    local pasted
+    pasted=$(timeout 20 xclip -o -selection clipboard)
+    [ "$pasted" = "Привет" ] || { echo "the maker holds \"$pasted\", not Привет"; return 1; }
+}
+
 # CPU time of process PID, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -174,11 +237,12 @@ case_huge_paste() {
 }
 
 failed=0
-for name in box_destroyed forged_destroy forged_input huge_paste; do
+for name in box_destroyed forged_destroy forged_input mute_clipboard compound_text huge_paste; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
     : >"$log"
     "case_$name" >"$result" 2>&1
     status=$?
+    stop_owner
     stop_program
     xvfb_stop
     if [ $status -eq 0 ]; then

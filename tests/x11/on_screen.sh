@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the program on private X servers of two sizes at three scale factors, without a window
+# Starts the program on private X servers of two sizes at five scale factors, without a window
 # manager and under openbox, and checks that its frame is wholly on the screen wherever it fits
 # there, its top-left corner at least where it cannot, and at scale 1 exactly at the layout's
 # 465 x 496 at 119, 73.
@@ -55,9 +55,16 @@ device_pixels() { # length scale
     awk -v n="$1" -v s="$2" 'BEGIN {printf "%d", n * s + 0.5}'
 }
 
+# How far from the screen's edge a frame larger than the screen may start: at a scale other
+# than 1 the window is kept a logical pixel in, as the frame's rounding could put it a device
+# pixel out.
+edge_gap() { # scale
+    awk -v s="$1" 'BEGIN {printf "%d", s == 1 ? 0 : 2 * s}'
+}
+
 for wm in no openbox; do
     for screen in 1024x768 1920x1080; do
-        for scale in 1 1.5 2; do
+        for scale in 1 1.5 1.75 2 3; do
             case_name="$screen at scale $scale, window manager: $wm"
             xvfb_start "${screen}x24"
             [ "$wm" = openbox ] && wm_start
@@ -79,13 +86,15 @@ for wm in no openbox; do
                     [ "$x" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] ||
                         fail "$case_name: frame from x $x to $((x + w)) leaves the screen"
                 else
-                    [ "$x" -eq 0 ] || fail "$case_name: frame wider than the screen starts at x $x"
+                    [ "$x" -ge 0 ] && [ "$x" -le "$(edge_gap "$scale")" ] ||
+                        fail "$case_name: frame wider than the screen starts at x $x"
                 fi
                 if [ "$(device_pixels 496 "$scale")" -le "$screen_h" ]; then
                     [ "$y" -ge 0 ] && [ $((y + h)) -le "$screen_h" ] ||
                         fail "$case_name: frame from y $y to $((y + h)) leaves the screen"
                 else
-                    [ "$y" -eq 0 ] || fail "$case_name: frame taller than the screen starts at y $y"
+                    [ "$y" -ge 0 ] && [ "$y" -le "$(edge_gap "$scale")" ] ||
+                        fail "$case_name: frame taller than the screen starts at y $y"
                 fi
                 echo "checked: $case_name: frame $w x $h at $x, $y"
             fi

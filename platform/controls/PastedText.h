@@ -1,0 +1,18 @@
+#pragma once
+
+// What a paste takes from the clipboard or the primary selection.
+
+#include <QClipboard>
+#include <QString>
+
+#include <optional>
+
+// The longest wait, in milliseconds, for another X client that owns the selection to say what
+// it offers.
+constexpr int selectionOwnerWaitMs = 500;
+
+// The text a paste into an edit takes: the plain text offered, else the COMPOUND_TEXT. None,
+// and the paste changes nothing, when the selection is empty, offers neither in a form that can
+// be read, or is owned by an X client that does not answer within selectionOwnerWaitMs; such an
+// owner then costs that one wait, not Qt's wait for each format it tries.
+std::optional<QString> PastedText(QClipboard::Mode mode);
