@@ -14,7 +14,7 @@ cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
          --benchmark_enable_random_interleaving=true "$@")
 missed=()
-for program in stack_bench listing_bench growth_bench; do
+for program in stack_bench listing_bench growth_bench session_memory_bench; do
     build-release/bench/$program || missed+=("$program")
 done
 build-release/bench/startup_bench "${options[@]}" || missed+=(startup_bench)
