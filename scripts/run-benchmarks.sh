@@ -14,13 +14,19 @@ cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
          --benchmark_enable_random_interleaving=true "$@")
 missed=()
-for program in stack_bench listing_bench growth_bench; do
-    build-release/bench/$program || missed+=("$program")
-done
-build-release/bench/startup_bench "${options[@]}" || missed+=(startup_bench)
-# Figures without bounds: the listing with 9 Latin, then 9 Cyrillic letters in every field.
-for alphabet in latin cyrillic; do
-    build-release/bench/record_text_bench $alphabet
+# The programs bench/CMakeLists.txt adds, in its order.
+mapfile -t programs <build-release/bench/benchmarks.txt
+for program in "${programs[@]}"; do
+    case $program in
+    startup_bench) build-release/bench/$program "${options[@]}" || missed+=("$program") ;;
+    # Figures without bounds: the listing with 9 Latin, then 9 Cyrillic letters in every field.
+    record_text_bench)
+        for alphabet in latin cyrillic; do
+            build-release/bench/$program $alphabet || missed+=("$program $alphabet")
+        done
+        ;;
+    *) build-release/bench/$program || missed+=("$program") ;;
+    esac
 done
 if [ ${#missed[@]} -gt 0 ]; then
     echo "bounds missed in: ${missed[*]}"

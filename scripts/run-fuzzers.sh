@@ -9,15 +9,17 @@ scripts/install-deps.sh clang libclang-rt-dev
 
 # Both targets stop finding new coverage within 10 s; 30 s leaves a wide margin.
 seconds=${FUZZ_SECONDS:-30}
-targets=(strtoint text_field)
 
 # Configured afresh each run: the fuzz build is small, and an older build-fuzz/ may hold another
 # project's cache.
 cmake --preset fuzz --fresh
 cmake --build --preset fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# The targets tests/fuzz/CMakeLists.txt adds.
+mapfile -t targets <build-fuzz/tests/fuzz/fuzzers.txt
 
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:print_stacktrace=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The sanitizers' options, as the asan preset's tests have them.
+sanitizer_options=$(cmake -P scripts/sanitizer-options.cmake 2>&1)
+while IFS= read -r option; do export "$option"; done <<<"$sanitizer_options"
 # New inputs go to a scratch corpus, so the seeds in the repository stay as they are.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

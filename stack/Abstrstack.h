@@ -7,6 +7,10 @@
 #include <optional>
 
 // The stack interface, in slot order. An empty optional means "no record".
+// The calls made through the slots are part of the contract: inside stack, pop asks empty, and
+// clear asks empty once and then pops until the bottom node, each pop asking empty; nothing else
+// calls through them, so a subclass overriding empty or pop sees exactly these calls. The stack
+// tests ClearPopsEachNodeOnceThroughTheSlots and OnlyPopAndClearCallThroughTheSlots count them.
 class Abstrstack {
 public:
     virtual std::optional<node> pop() = 0;

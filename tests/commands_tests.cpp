@@ -4,9 +4,6 @@
 
 namespace {
 
-using Cells = std::vector<std::string>;
-using Rows = std::vector<Cells>;
-
 TEST_F(WindowTest, AddWithTheDefaultsListsTheRecord) {
     Click(Form1->Button1);
     EXPECT_EQ(Row(1), (Cells{"AMD", "Athlon", "3000", "200"}));

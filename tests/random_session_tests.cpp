@@ -12,8 +12,6 @@
 
 namespace {
 
-using Cells = std::vector<std::string>;
-
 constexpr int sessionSteps = 5000;
 
 struct Record {

@@ -3,9 +3,6 @@
 
 namespace {
 
-using Cells = std::vector<std::string>;
-using Rows = std::vector<Cells>;
-
 struct TypedText {
     const char* name;
     QString typed;

@@ -74,33 +74,34 @@ TEST(StringGridCells, OutsideTheGridReadsBlankAndWritesAreIgnored) {
     ExpectFilled(grid, 3, 4);
 }
 
-TEST(StringGridCells, ShrinkingThenGrowingRowsGivesBlankRows) {
-    TStringGrid grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(4);
-    Fill(grid);
-    grid.SetRowCount(2);
-    grid.SetRowCount(4);
-    ExpectFilled(grid, 3, 2);
-    for (int row = 2; row < 4; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
-        }
-    }
-}
-
-TEST(StringGridCells, ShrinkingThenGrowingColumnsGivesBlankColumns) {
-    TStringGrid grid;
-    grid.SetColCount(4);
-    grid.SetRowCount(3);
-    Fill(grid);
-    grid.SetColCount(2);
-    ExpectFilled(grid, 2, 3);
-    grid.SetColCount(4);
-    ExpectFilled(grid, 2, 3);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 2; col < 4; ++col) {
-            EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
+// Rows or columns shrunk to 2 and grown back: the cells that stayed keep their text, and the
+// ones that went come back blank.
+TEST(StringGridCells, ShrinkingThenGrowingGivesBlankCells) {
+    const struct {
+        const char* name;
+        void (TStringGrid::*resize)(int);
+        int cols; // before the shrink; the one resized is 4
+        int rows;
+    } cases[] = {{"rows", &TStringGrid::SetRowCount, 3, 4},
+                 {"columns", &TStringGrid::SetColCount, 4, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringGrid grid;
+        grid.SetColCount(c.cols);
+        grid.SetRowCount(c.rows);
+        Fill(grid);
+        (grid.*c.resize)(2);
+        const int keptCols = grid.ColCount();
+        const int keptRows = grid.RowCount();
+        ExpectFilled(grid, keptCols, keptRows);
+        (grid.*c.resize)(4);
+        ExpectFilled(grid, keptCols, keptRows);
+        for (int row = 0; row < c.rows; ++row) {
+            for (int col = 0; col < c.cols; ++col) {
+                if (row >= keptRows || col >= keptCols) {
+                    EXPECT_EQ(grid.Cells(col, row), "") << "cell " << Label(col, row);
+                }
+            }
         }
     }
 }

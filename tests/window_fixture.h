@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// A grid row's data cells, from column 1, and rows of them.
+using Cells = std::vector<std::string>;
+using Rows = std::vector<Cells>;
+
 // The addresses of a stack's nodes from the top down.
 inline std::vector<const node*> NodesOf(const stack& s) {
     std::vector<const node*> nodes;
@@ -70,16 +74,16 @@ protected:
         Click(Form1->Button1);
     }
 
-    static std::vector<std::string> Row(int row) {
-        std::vector<std::string> cells;
+    static Cells Row(int row) {
+        Cells cells;
         for (int col = 1; col <= dataColumns; ++col)
             cells.push_back(Form1->StringGrid1->Cells(col, row));
         return cells;
     }
 
     // Every data row up to the row count, from row 1.
-    static std::vector<std::vector<std::string>> DataRows() {
-        std::vector<std::vector<std::string>> rows;
+    static Rows DataRows() {
+        Rows rows;
         for (int row = 1; row < Form1->StringGrid1->RowCount(); ++row)
             rows.push_back(Row(row));
         return rows;

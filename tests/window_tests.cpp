@@ -10,8 +10,6 @@
 
 namespace {
 
-using Cells = std::vector<std::string>;
-
 TEST_F(WindowTest, StartsWithHeadingsDefaultsAndAnEmptyStack) {
     EXPECT_EQ(Form1->windowTitle(), "Form1");
     EXPECT_EQ(Form1->StringGrid1->RowCount(), 2);

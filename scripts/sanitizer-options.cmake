@@ -1,0 +1,23 @@
+# Prints the sanitizers' run-time options that CMakePresets.json gives the asan and fuzz presets
+# (its hidden preset sanitizer-options), one NAME=VALUE a line, for a script that runs sanitized
+# programs outside CTest:  cmake -P scripts/sanitizer-options.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+file(READ "${source_dir}/CMakePresets.json" presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON name GET "${presets}" configurePresets ${i} name)
+    if(name STREQUAL "sanitizer-options")
+        string(JSON variables LENGTH "${presets}" configurePresets ${i} environment)
+        math(EXPR last_variable "${variables} - 1")
+        foreach(j RANGE ${last_variable})
+            string(JSON variable MEMBER "${presets}" configurePresets ${i} environment ${j})
+            string(JSON value GET "${presets}" configurePresets ${i} environment ${variable})
+            string(REPLACE "\${sourceDir}" "${source_dir}" value "${value}")
+            message(NOTICE "${variable}=${value}")
+        endforeach()
+        return()
+    endif()
+endforeach()
+message(FATAL_ERROR "CMakePresets.json has no preset sanitizer-options")
