@@ -72,9 +72,14 @@ TEST(RecordField, KeepsTheFirstNineCharactersOfTheWholeTextsNfc) {
 
 // A letter with 80,000 marks after it, too many for the whole text to be normalized.
 TEST(RecordField, ReadsALetterFollowedByManyMarks) {
-    const std::string accented = "a" + Repeated("\u0301\u0316", 40000);
-    EXPECT_EQ(Outcome(accented), "'" + accented + "': '\u00e1' has no 8-bit form");
-    const std::string yo = "ABCDEFGH\u0435" + Repeated("\u0316\u0308", 40000);
+    // Joined as QStrings: g++ 12 at -O3 warns falsely of an overlap in "a" + std::string.
+    const QString marks = QString::fromUtf8("\u0301\u0316").repeated(40000);
+    const std::string accented = ("a" + marks).toStdString();
+    EXPECT_EQ(Outcome(accented),
+              ("'a" + marks + QString::fromUtf8("': '\u00e1' has no 8-bit form")).toStdString());
+    const std::string yo =
+        (QString::fromUtf8("ABCDEFGH\u0435") + QString::fromUtf8("\u0316\u0308").repeated(40000))
+            .toStdString();
     EXPECT_EQ(Outcome(yo), "ABCDEFGH\u0451");
 }
 

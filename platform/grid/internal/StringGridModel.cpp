@@ -1,5 +1,6 @@
 #include "grid/internal/StringGridModel.h"
 
+#include "text/ControlPictures.h"
 #include "text/QtText.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -72,14 +73,15 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::AccessibleTextRole) {
         return text.empty() ? QVariant(blankCellName_) : QVariant();
     }
-    return ToQString(text);
+    return WithVisibleControls(ToQString(text));
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) {
         return QVariant();
     }
-    return ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1));
+    return WithVisibleControls(
+        ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1)));
 }
 
 void StringGridModel::ScheduleFlush() {
