@@ -4,7 +4,14 @@
 #include "text/QtText.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
-    cells_.Resize(static_cast<std::size_t>(cols_) * rows_);
+    cells_.Resize(static_cast<std::size_t>(cols_ - 1) * rows_);
+}
+
+void StringGridModel::SetHeadingColCell(int row, std::string_view text) {
+    if (text.empty())
+        headingCol_.erase(row);
+    else
+        headingCol_.insert_or_assign(row, std::string(text));
 }
 
 void StringGridModel::SetGridRowCount(int rows) {
@@ -13,7 +20,7 @@ void StringGridModel::SetGridRowCount(int rows) {
         return;
     }
     // Grid row r is model row r - 1.
-    const auto newSize = static_cast<std::size_t>(cols_) * rows;
+    const auto newSize = static_cast<std::size_t>(cols_ - 1) * rows;
     if (rows > rows_) {
         // Grown before the views hear of it: growth that fails leaves the model as it was.
         cells_.Resize(newSize);
@@ -23,6 +30,7 @@ void StringGridModel::SetGridRowCount(int rows) {
     } else {
         beginRemoveRows(QModelIndex(), rows - 1, rows_ - 2);
         cells_.Resize(newSize);
+        headingCol_.erase(headingCol_.lower_bound(rows), headingCol_.end());
         rows_ = rows;
         endRemoveRows();
     }
@@ -34,11 +42,12 @@ void StringGridModel::SetGridColCount(int cols) {
         return;
     }
     GridCells resized;
-    resized.Resize(static_cast<std::size_t>(cols) * rows_);
+    resized.Resize(static_cast<std::size_t>(cols - 1) * rows_);
     const int kept = std::min(cols, cols_);
     for (int row = 0; row < rows_; ++row) {
-        for (int col = 0; col < kept; ++col) {
-            resized[static_cast<std::size_t>(row) * cols + col].Swap(cells_[IndexOf(col, row)]);
+        for (int col = 1; col < kept; ++col) {
+            resized[static_cast<std::size_t>(row) * (cols - 1) + col - 1].Swap(
+                cells_[IndexOf(col, row)]);
         }
     }
     // Grid column c is model column c - 1.
@@ -67,16 +76,30 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return QVariant();
     }
-    const std::string_view text = Cell(index.column() + 1, index.row() + 1);
-    // A screen reader says nothing at all for a cell with no name. With no name given, Qt's
-    // accessibility takes the shown text.
+    const int col = index.column() + 1, row = index.row() + 1;
+    const std::string_view text = Cell(col, row);
+    // With no name given, Qt's accessibility takes the shown text. A screen reader reads a
+    // cell with no name as blank by itself, and says nothing for it when it reads the row.
     if (role == Qt::AccessibleTextRole) {
-        return text.empty() ? QVariant(blankCellName_) : QVariant();
+        return text.empty() && (col == 1 || !DataRowBlank(row)) ? QVariant(blankCellName_)
+                                                                : QVariant();
     }
     return WithVisibleControls(ToQString(text));
 }
 
+bool StringGridModel::DataRowBlank(int row) const {
+    for (int col = 1; col < cols_; ++col) {
+        if (!Cell(col, row).empty())
+            return false;
+    }
+    return true;
+}
+
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal &&
+        section < headingNames_.size() && !headingNames_[section].isEmpty()) {
+        return headingNames_[section];
+    }
     if (role != Qt::DisplayRole) {
         return QVariant();
     }
