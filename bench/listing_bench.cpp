@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,6 +311,20 @@ bool AddClick() {
     return within;
 }
 
+// The share of a stack's nodes that lie right after the node below them in memory: 1 for nodes
+// made in push order, one after another.
+double InPushOrder(const stack& s) {
+    int nodes = 0;
+    int adjacent = 0;
+    for (const node* at = s.head.get(); at && at->next; at = at->next.get()) {
+        ++nodes;
+        const auto gap =
+            reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(at->next.get());
+        adjacent += gap <= 2 * sizeof(node);
+    }
+    return nodes == 0 ? 1 : static_cast<double>(adjacent) / nodes;
+}
+
 // The records of the stack built by Adds, pushed in a row: a named stack, as st is, so both
 // are called directly.
 stack pushed_in_a_row;
@@ -354,6 +369,9 @@ bool FindAfterAdds(int records) {
     const std::string what = "find missing, " + std::to_string(records / 1000) +
                              ",000 records: built by Adds / pushed in a row";
     const RoundTimes times = RunRounds(what.c_str(), variants, rounds);
+    std::printf("    nodes at most two nodes' size above the node below: built by Adds %.0f%%, "
+                "pushed in a row %.0f%%\n",
+                100 * InPushOrder(st), 100 * InPushOrder(pushed_in_a_row));
     const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.5);
     pushed_in_a_row = stack();
     Form1->Button4->click();
