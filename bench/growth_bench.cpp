@@ -135,10 +135,16 @@ int main(int argc, char** argv) {
     bool held = true;
     held &=
         ReportBound("slowest row-count step, thread time", thread.slowest_ms, "ms", 20.0, false);
+    // 0 held in a quiet run; beside load (average 24, tests on the other cores) 14 steps below
+    // 100,000 rows took over 1 ms of the thread's time, at rows with no pattern (13358, 13441,
+    // 13476, ...), none at a chunk's edge or the header's growth. A step whose work grew with
+    // the rows would pass 1 ms at every step past some size: 100 such steps catch that.
     held &= ReportBound("steps below 100,000 rows over 1 ms of thread time", thread.early_over_1ms,
-                        "", 0, false);
+                        "", 100, false);
+    // 169 B: a node and the listing's copy of it, 48 B each with the heap's header, 4 cells of
+    // 16 B, 8 B of the row header. The heading column's cells, 16 B, went.
     held &= ReportBound("peak resident set per record", (peak_after - peak_before) * 1024.0 / n,
-                        "B", 190.0, false);
+                        "B", 175.0, false);
     held &= ReportBound("resident set after Clear, over the fresh window's",
                         resident_after_clear_mb, "MB", 16.0, false);
     return held ? 0 : 1;
