@@ -4,6 +4,7 @@
 #include "text/ControlPictures.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -82,11 +83,22 @@ QString BoxText(const QString& message, const QFont& font, int width, int maxLin
     return shownHead + QLatin1Char('\n') + note + QLatin1Char('\n') + shownTail;
 }
 
+QIcon& ErrorBoxIcon() {
+    static QIcon icon;
+    return icon;
+}
+
 } // namespace
+
+void KeepErrorBoxIcon(const QIcon& windowIcon) {
+    ErrorBoxIcon() = QIcon(windowIcon.pixmap(QSize(32, 32)));
+}
 
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
     QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (!ErrorBoxIcon().isNull())
+        box.setWindowIcon(ErrorBoxIcon());
 
     // What the box adds around its text: measured with a line long enough to set the width.
     const QString probe(100, QLatin1Char('x'));
@@ -103,7 +115,7 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
     const int width = std::max(1, std::min(room.width() / 2, 500) - chrome.width());
     const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();
 
-    box.setText(BoxText(WithControlPictures(message), box.font(), width, maxLines));
+    box.setText(BoxText(WithVisibleControls(message), box.font(), width, maxLines));
     // A box whose window another client destroyed would keep the window under it blocked with
     // nothing left to press: it ends as if OK had been pressed.
     const DestroyedWindowWatch watch(&box, [&box] { box.done(QMessageBox::Ok); });

@@ -2,7 +2,9 @@
 
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
+#include "application/FatalError.h"
 #include "application/ForgedInputFilter.h"
+#include "application/GuardedApplication.h"
 #include "application/PlatformChoice.h"
 #include "application/StartFailure.h"
 #include "application/StartWatch.h"
@@ -25,11 +27,14 @@ char programName[] = "monitor-stack";
 char* programArguments[] = {programName, nullptr};
 int programArgumentCount = 1;
 
-// Qt's raster engine fills large areas in parts on the global thread pool and waits for every
-// part. A pool thread that cannot start, as when no address space is left for its stack, never
-// runs its part, and the window would wait for good. So the pool has one thread, made while
-// there is room and kept for the whole run.
-void KeepOneDrawingThread() {
+// Qt's raster engine fills large areas, and converts and scales large images, in parts on a
+// thread pool and waits for every part. A pool thread that cannot start, as when no address space
+// is left for its stack, never runs its part, and the window would wait for good.
+// Qt 6.4 draws on the global pool: it gets one thread, made while there is room and kept for the
+// whole run. Qt 6.8 draws on a GUI pool of its own, which QT_NO_GUI_THREADPOOL turns off (read
+// at the first drawing), so it draws on the calling thread.
+void DrawOnlyOnThreadsThatExist() {
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
@@ -41,7 +46,9 @@ void KeepOneDrawingThread() {
 // Never destroyed, so nothing it holds is destroyed after Qt's own statics.
 TApplication* Application = new TApplication;
 
-TApplication::TApplication() = default;
+TApplication::TApplication() {
+    EndWithErrorOnUncaughtException();
+}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
@@ -57,6 +64,7 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
     // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
     // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
     std::signal(SIGPIPE, SIG_IGN);
+    DrawOnlyOnThreadsThatExist();
     if (QApplication::instance() == nullptr) {
         const StartContext start = StartContextOf(programName, argc, argv);
         // Kept until Run's event loop takes its first turn: making the forms can hang too, on
@@ -66,14 +74,13 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
         const StartFailureReport startFailureReport(start);
         PreferX11();
         programArgumentCount = argc;
-        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
+        qtApplication_ = std::make_unique<GuardedApplication>(programArgumentCount, argv);
     }
     // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
     // same widths, so captions fit the sizes the layout gives them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
-    KeepOneDrawingThread();
     forgedInputFilter_ = std::make_unique<ForgedInputFilter>();
 
     // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
@@ -96,6 +103,7 @@ void TApplication::Run() {
     if (MainForm == nullptr) {
         return;
     }
+    KeepErrorBoxIcon(MainForm->windowIcon());
     MainForm->show();
     TForm* form = MainForm;
     mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
@@ -116,16 +124,25 @@ void TApplication::ShowException(const Exception* e) {
     ShowErrorBox(MainForm, QApplication::applicationName(), ToQString(e->Message));
 }
 
-void TApplication::HandleException() {
+void TApplication::HandleException() noexcept {
+    try {
+        ShowCurrentException();
+    } catch (...) {
+        EndWithCurrentException();
+    }
+}
+
+// Rethrows what it cannot show.
+void TApplication::ShowCurrentException() {
+    const QCoreApplication* qt = QCoreApplication::instance();
+    if (qt != nullptr && QThread::currentThread() != qt->thread())
+        throw;
     try {
         throw;
     } catch (const Exception& e) {
         ShowException(&e);
     } catch (const std::bad_alloc&) {
-        memoryReserve_.Release();
-        const Exception outOfMemory("Out of memory");
-        ShowException(&outOfMemory);
-        memoryReserve_.Retake();
+        ShowOutOfMemory();
     } catch (const std::exception& e) {
         const Exception wrapped(e.what());
         ShowException(&wrapped);
@@ -133,6 +150,17 @@ void TApplication::HandleException() {
         const Exception unknown("Unknown error");
         ShowException(&unknown);
     }
+}
+
+void TApplication::ShowOutOfMemory() {
+    if (showingOutOfMemory_)
+        return;
+    showingOutOfMemory_ = true;
+    memoryReserve_.Release();
+    const Exception outOfMemory("Out of memory");
+    ShowException(&outOfMemory);
+    memoryReserve_.Retake();
+    showingOutOfMemory_ = false;
 }
 
 void TApplication::RunHandler(const std::function<void()>& handler) noexcept {
