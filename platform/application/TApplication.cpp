@@ -3,6 +3,7 @@
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
 #include "application/PlatformChoice.h"
+#include "application/QtTranslations.h"
 #include "application/StartFailure.h"
 #include "application/TForm.h"
 #include "text/QtText.h"
@@ -59,6 +60,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
     // same widths, so captions fit the sizes the layout gives them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallQtTranslations(QLocale::system());
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
     KeepOneDrawingThread();
