@@ -35,6 +35,14 @@ void AnnounceStack() {
                                        : "записей в стеке: " + IntToStr(listedRecords));
 }
 
+// Delete's and Clear's last steps, once they have removed records and set the row count: st
+// listed, the memory the grid no longer needs given back, and what st holds announced.
+void ShowStackAfterRemoval() {
+    ShowStack(st);
+    freed.Shrunk(Form1->StringGrid1->RowCount());
+    AnnounceStack();
+}
+
 } // namespace
 
 TForm1::TForm1() : TForm(LoadLayout<Ui::TForm1>) {
@@ -137,9 +145,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     st.pop();
     Form1->StringGrid1->SetRowCount(Form1->StringGrid1->RowCount() - 1);
-    ShowStack(st);
-    freed.Shrunk(Form1->StringGrid1->RowCount());
-    AnnounceStack();
+    ShowStackAfterRemoval();
 }
 
 void TForm1::Button3Click() {
@@ -161,9 +167,7 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
     st.clear();
     Form1->StringGrid1->SetRowCount(2);
-    ShowStack(st);
-    freed.Shrunk(Form1->StringGrid1->RowCount());
-    AnnounceStack();
+    ShowStackAfterRemoval();
 }
 
 void TForm1::Button5Click() {

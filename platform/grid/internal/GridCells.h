@@ -30,6 +30,10 @@ private:
     void Release() noexcept;
     // Copies n <= 15 bytes with a few fixed-size moves instead of a call.
     static void CopyShort(char* to, const char* from, std::size_t n) noexcept;
+    // Copies n bytes, one to two Words' worth, as the first and the last Word of them, both read
+    // before either is written.
+    template <class Word>
+    static void CopyAsTwoWords(char* to, const char* from, std::size_t n) noexcept;
     // A heap text is a block holding its size, then its bytes; bytes_ then holds its address.
     char* HeapBlock() const noexcept;
 
@@ -96,19 +100,20 @@ inline void GridCell::Assign(std::string_view text) {
     tag_ = static_cast<unsigned char>(text.size());
 }
 
+template <class Word>
+inline void GridCell::CopyAsTwoWords(char* to, const char* from, std::size_t n) noexcept {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 inline void GridCell::CopyShort(char* to, const char* from, std::size_t n) noexcept {
     if (n >= 8) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
+        CopyAsTwoWords<std::uint64_t>(to, from, n);
     } else if (n >= 4) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
+        CopyAsTwoWords<std::uint32_t>(to, from, n);
     } else if (n > 0) {
         const char first = from[0], middle = from[n / 2], last = from[n - 1];
         to[0] = first;
