@@ -2,19 +2,26 @@
 #include "drawn_text.h"
 #include "grid/TStringGrid.h"
 #include "grid/internal/GridCells.h"
+#include "grid/internal/GridPainting.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -299,24 +306,237 @@ TEST(StringGridAccessibility, CellsAndHeadingsAreReadable) {
     EXPECT_EQ(table->rowDescription(0), "0,1");
 }
 
-TEST(StringGridAccessibility, EmptyCellsAreNamedByTheBlankCellName) {
+TEST(StringGridAccessibility, AnEmptyRowIsNamedBlankOnceAndAnEmptyCellBesideTextEachTime) {
     TStringGrid grid;
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    grid.SetCells(1, 1, "x");
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.SetCells(2, 2, "x");
+    grid.SetCells(1, 3, "y");
     QAccessibleTableInterface* table =
         QAccessible::queryAccessibleInterface(&grid)->tableInterface();
-    const auto nameAt = [table](int col) { return table->cellAt(0, col)->text(QAccessible::Name); };
-    EXPECT_EQ(nameAt(1), ""); // no name given: read as it is shown
+    const auto names = [table](int row) {
+        std::vector<QString> found;
+        for (int col = 0; col < 3; ++col)
+            found.push_back(table->cellAt(row - 1, col)->text(QAccessible::Name));
+        return found;
+    };
+    using Names = std::vector<QString>;
+    EXPECT_EQ(names(1), (Names{"", "", ""})); // no name given: read as it is shown
 
     grid.SetBlankCellName("blank");
-    EXPECT_EQ(nameAt(0), "x");
-    EXPECT_EQ(nameAt(1), "blank");
-    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "");
-    grid.SetCells(2, 1, "y");
-    grid.SetCells(1, 1, "");
-    EXPECT_EQ(nameAt(0), "blank");
-    EXPECT_EQ(nameAt(1), "y");
+    EXPECT_EQ(names(1), (Names{"blank", "", ""}));
+    EXPECT_EQ(names(2), (Names{"blank", "x", "blank"}));
+    EXPECT_EQ(names(3), (Names{"y", "blank", "blank"}));
+    EXPECT_EQ(grid.model()->index(0, 0).data().toString(), "");
+    grid.SetCells(2, 2, "");
+    grid.SetCells(3, 1, "z");
+    EXPECT_EQ(names(1), (Names{"blank", "blank", "z"}));
+    EXPECT_EQ(names(2), (Names{"blank", "", ""}));
+}
+
+TEST(StringGridAccessibility, HeadingsAreNamedByHeadingNamesAndShowTheirText) {
+    TStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(2);
+    for (int col = 1; col < 4; ++col)
+        grid.SetCells(col, 0, "h" + std::to_string(col));
+    grid.SetHeadingNames({"first", ""}); // column 2 left as shown, column 3 has no entry
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(&grid)->tableInterface();
+    const QString expected[] = {"first", "h2", "h3"};
+    for (int col = 0; col < 3; ++col) {
+        SCOPED_TRACE(col);
+        const auto headers = table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers[0]->text(QAccessible::Name), expected[col]);
+        EXPECT_EQ(grid.model()->headerData(col, Qt::Horizontal).toString(),
+                  "h" + QString::number(col + 1));
+    }
+}
+
+// A grid and a button beside it in a shown, active window, the focus on the button, and the
+// grid's last data row current, as after a user moved there and tabbed away.
+class StringGridFocus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new TStringGrid;
+        button = new QPushButton("button");
+        layout->addWidget(grid);
+        layout->addWidget(button);
+        grid->SetColCount(3);
+        grid->SetRowCount(5);
+        window.resize(400, 300);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The current cell's inside, as drawn.
+    QImage DrawnCurrentCell() const {
+        return Drawn(grid->viewport(), grid->visualRect(grid->currentIndex()));
+    }
+
+    // Whether image is all of one colour.
+    static bool OneColour(const QImage& image, const QColor& colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != colour)
+                    return false;
+        return true;
+    }
+
+    QWidget window;
+    TStringGrid* grid = nullptr;
+    QPushButton* button = nullptr;
+};
+
+// Qt's table view tells a screen reader of a focus change whenever the current cell moves, as it
+// does when its row is removed; Qt's offscreen platform sends no such event, so the checks on
+// a private X server hear what a screen reader is told.
+TEST_F(StringGridFocus, ChangesWithTheFocusElsewhereKeepItAndPaintNothingSelected) {
+    const struct {
+        const char* change;
+        int rows; // the row count set; 0 writes a cell instead
+    } changes[] = {{"the current row removed", 4},
+                   {"all but one data row removed", 2},
+                   {"every data row removed", 1},
+                   {"rows added", 8},
+                   {"a cell written", 0}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        grid->SetRowCount(5);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(grid->currentIndex().row(), 3);
+        button->setFocus(Qt::TabFocusReason);
+
+        if (c.rows > 0)
+            grid->SetRowCount(c.rows);
+        else
+            grid->SetCells(1, 4, "x");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(button->hasFocus());
+        EXPECT_FALSE(grid->selectionModel()->hasSelection());
+        const int dataRows = grid->RowCount() - 1;
+        if (dataRows == 0) {
+            EXPECT_FALSE(grid->currentIndex().isValid());
+            continue;
+        }
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        EXPECT_LT(grid->currentIndex().row(), dataRows);
+        if (c.rows > 0) {
+            EXPECT_TRUE(OneColour(DrawnCurrentCell(), grid->palette().color(QPalette::Base)));
+        }
+    }
+}
+
+TEST_F(StringGridFocus, AGridGivenTheFocusWithNoCurrentCellMakesItsFirstCellCurrent) {
+    grid->SetRowCount(1);
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+        SCOPED_TRACE(reason);
+        button->setFocus(Qt::TabFocusReason);
+        grid->SetRowCount(1);
+        grid->SetRowCount(3);
+        ASSERT_FALSE(grid->currentIndex().isValid());
+        grid->setFocus(reason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+    }
+    // Rows that come while the grid has the focus and no cell.
+    grid->SetRowCount(1);
+    ASSERT_FALSE(grid->currentIndex().isValid());
+    grid->SetRowCount(3);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+}
+
+TEST(StringGridPainting, ContrastRatioIsWcags) {
+    const struct {
+        QColor a, b;
+        double ratio;
+    } cases[] = {{Qt::black, Qt::white, 21.0},
+                 {Qt::white, Qt::black, 21.0},
+                 {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+                 {QColor(0x30, 0x8c, 0xc6), Qt::white, 3.69},
+                 {QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56), 1.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+}
+
+// The palettes the frame must show in: Qt's default, a dark one, and a high-contrast one.
+std::vector<std::pair<const char*, QPalette>> FramePalettes() {
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    QPalette highContrast(Qt::white, Qt::black);
+    highContrast.setColor(QPalette::Base, Qt::black);
+    highContrast.setColor(QPalette::Text, Qt::white);
+    highContrast.setColor(QPalette::Highlight, Qt::yellow);
+    return {{"default", QApplication::palette()}, {"dark", dark}, {"high contrast", highContrast}};
+}
+
+TEST_F(StringGridFocus, TheCurrentCellOfTheFocusedGridHasAFrameThatStandsOutThreeToOne) {
+    for (const auto& [name, palette] : FramePalettes()) {
+        SCOPED_TRACE(name);
+        grid->setPalette(palette);
+        grid->SetRowCount(1);
+        grid->SetRowCount(5);
+        grid->setFocus(Qt::ActiveWindowFocusReason); // as at start
+        ASSERT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        // The cell, the lines on its right and bottom, and the cell beside it.
+        const QImage image = Drawn(grid->viewport(), cell.adjusted(0, 0, 2, 2));
+        const QColor frame = image.pixelColor(0, cell.height() / 2);
+        const QColor inside = image.pixelColor(cell.width() / 2, 2);
+        const QColor line = image.pixelColor(cell.width(), cell.height() / 2);
+        EXPECT_EQ(inside, grid->palette().color(QPalette::Base));
+        EXPECT_GE(ContrastRatio(frame, inside), 3.0);
+        EXPECT_GE(ContrastRatio(frame, line), 3.0);
+        const QPoint frameEdges[] = {{1, cell.height() / 2},
+                                     {cell.width() - 1, cell.height() / 2},
+                                     {cell.width() - 2, cell.height() / 2},
+                                     {cell.width() / 2, 0},
+                                     {cell.width() / 2, 1},
+                                     {cell.width() / 2, cell.height() - 1},
+                                     {cell.width() / 2, cell.height() - 2}};
+        for (const QPoint& p : frameEdges)
+            EXPECT_EQ(image.pixelColor(p), frame) << p.x() << ", " << p.y();
+
+        button->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(OneColour(DrawnCurrentCell(), grid->palette().color(QPalette::Base)));
+    }
+}
+
+TEST_F(StringGridFocus, AClippedCellShowsItsWholeTextAsATooltipAndInItsName) {
+    const struct {
+        const char* text;
+        bool clipped;
+    } cases[] = {
+        {"AMD", false}, // first: a tooltip takes a while to hide
+        {"ШШШШШШШШШ", true},
+        {"<b>B</b> &amp; <i>markup</i>", true},
+    };
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        grid->SetCells(1, 1, c.text);
+        QCoreApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        ASSERT_EQ(grid->fontMetrics().horizontalAdvance(text) + 2 > cell.width(), c.clipped);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible(), c.clipped);
+        if (c.clipped) {
+            EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), text);
+        }
+        EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), text);
+    }
+    QToolTip::hideText();
 }
 
 } // namespace

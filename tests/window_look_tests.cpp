@@ -1,4 +1,5 @@
 #include "drawn_text.h"
+#include "text/RecordText.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -216,18 +217,30 @@ TEST_F(WindowTest, EachEditIsNamedByTheLabelThatFacesIt) {
     }
 }
 
-TEST_F(WindowTest, TheGridIsNamedAndItsEmptyCellsAreReadAsBlank) {
+TEST_F(WindowTest, TheGridIsNamedAndReadInRussianAndAnEmptyRowIsOneWord) {
     TStringGrid* grid = Form1->StringGrid1;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(grid);
     EXPECT_EQ(accessible->text(QAccessible::Name), "стек мониторов");
-    Add("AMD", "", "3000", "200");
     QAccessibleTableInterface* table = accessible->tableInterface();
-    const QString blank = "пусто";
-    const QString row1[] = {"AMD", blank, "3000", "200"};
-    for (int col = 0; col < 4; ++col) {
-        EXPECT_EQ(table->cellAt(0, col)->text(QAccessible::Name), row1[col]) << "column " << col;
-        EXPECT_EQ(table->cellAt(1, col)->text(QAccessible::Name), blank) << "column " << col;
+    const char* const headings[][2] = {
+        {"firma", "фирма"}, {"marka", "марка"}, {"chastota", "частота"}, {"zena", "цена"}};
+    for (int col = 0; col < dataColumns; ++col) {
+        EXPECT_EQ(grid->Cells(col + 1, 0), headings[col][0]); // shown as ever
+        const auto header = table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header[0]->text(QAccessible::Name), QString::fromUtf8(headings[col][1]));
     }
+
+    // The blank word is longer than a record's text field holds, so no record reads like it.
+    const QString blank = grid->BlankCellName();
+    EXPECT_GE(blank.size(), static_cast<qsizetype>(recordFieldSize));
+    Add("пусто", "", "3000", "200");
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"пусто", "", "3000", "200"}));
+    const QString rows[][4] = {{"пусто", blank, "3000", "200"}, {blank, "", "", ""}};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(table->cellAt(row, col)->text(QAccessible::Name), rows[row][col])
+                << "row " << row + 1 << ", column " << col + 1;
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), ""); // shown blank, as before
 }
 

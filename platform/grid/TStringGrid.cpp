@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <stdexcept>
@@ -26,8 +27,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new Strin
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCornerButtonEnabled(false);
 
@@ -50,6 +50,40 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
     PaintFixedCell(painter, corner_->rect(), ToQString(Cells(0, 0)), palette(),
                    GridLineColour(this));
     return true;
+}
+
+// Qt 6.4's table view tells a screen reader every change of the current cell as a focus
+// change, also while the grid has no focus, e.g. when the selection model moves the current
+// cell off rows being removed; a reader then speaks the grid as if the user had moved there.
+// Without the focus the grid takes only the item view's handling (repaint, scroll).
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // A click makes the cell under it current once the press is handled; one beside the cells
+    // makes none.
+    if (event->reason() == Qt::MouseFocusReason)
+        QMetaObject::invokeMethod(this, &TStringGrid::EnsureCurrentCell, Qt::QueuedConnection);
+    else
+        EnsureCurrentCell();
+}
+
+void TStringGrid::rowsInserted(const QModelIndex& parent, int first, int last) {
+    QTableView::rowsInserted(parent, first, last);
+    EnsureCurrentCell();
+}
+
+// The item view picks a current cell on focus only until one was ever set, and never for a
+// click.
+void TStringGrid::EnsureCurrentCell() {
+    const QModelIndex first = model_->index(0, 0);
+    if (hasFocus() && !currentIndex().isValid() && first.isValid())
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }
 
 AnsiString TStringGrid::Cells(int col, int row) const {

@@ -17,6 +17,8 @@ class QAbstractButton;
 // A read-only grid of text cells addressed (column, row). Row 0 and column 0 are the fixed
 // heading row and column, shown as the view's headers. Every cell shows its text as it stands,
 // from its top left, cut off at its edge; lines separate all cells, the fixed ones included.
+// Nothing is ever selected: while the grid has the focus its current cell has a focus frame,
+// and only then is a change of the current cell told to a screen reader as a focus change.
 class TStringGrid : public QTableView {
     Q_OBJECT
     // Settable from a Qt Designer layout as dynamic properties.
@@ -25,6 +27,7 @@ class TStringGrid : public QTableView {
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
     Q_PROPERTY(QStringList ColWidths READ ColWidths WRITE SetColWidths)
     Q_PROPERTY(QString BlankCellName READ BlankCellName WRITE SetBlankCellName)
+    Q_PROPERTY(QStringList HeadingNames READ HeadingNames WRITE SetHeadingNames)
 
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -50,15 +53,26 @@ public:
     void SetColWidths(const QStringList& widths);
     int ColWidth(int col) const;
 
-    // What a screen reader is told an empty data cell holds, e.g. a word for blank.
+    // What a screen reader is told an empty data cell holds, e.g. a word for blank. A row whose
+    // data cells are all empty is told once, by its first cell; the others have no name.
     QString BlankCellName() const { return model_->BlankCellName(); }
     void SetBlankCellName(const QString& name) { model_->SetBlankCellName(name); }
 
+    // What a screen reader is told the headings of columns 1, 2, ... read, where that differs
+    // from the text shown; an empty or missing entry leaves the shown text.
+    QStringList HeadingNames() const { return model_->HeadingNames(); }
+    void SetHeadingNames(const QStringList& names) { model_->SetHeadingNames(names); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int first, int last) override;
 
 private:
     void ApplyColWidths();
+    // Makes the first data cell current when the grid has the focus and no current cell.
+    void EnsureCurrentCell();
 
     StringGridModel* const model_;
     QAbstractButton* corner_ = nullptr;

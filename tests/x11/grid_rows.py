@@ -21,7 +21,7 @@ def grid_of(application):
 
 
 # The name the grid gives an empty cell, so that a screen reader says it is blank.
-BLANK_CELL_NAME = "пусто"
+BLANK_CELL_NAME = "незаполнено"
 
 
 def cell_text(table, row, column):

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs Debian's screen reader Orca against the program on a private X server, drives the window
 # with keys and checks what Orca speaks: the window and the grid at start, each control on Tab,
-# a search found and not found, an Add, a Clear and the error box. With beside-another-orca, a
-# stand-in for the user's own Orca runs meanwhile.
+# a search found and not found, an Add, a Clear and the error box; an empty row, the headings,
+# and nothing of the grid after a Delete or Clear pressed on its button. With
+# beside-another-orca, a stand-in for the user's own Orca runs meanwhile.
 #   orca_speech.sh PROGRAM [beside-another-orca]
 set -euo pipefail
 program=$(realpath "$1")
@@ -167,3 +168,47 @@ press Return "поиск push button." "the error box closed"
 
 press "Tab Tab" "очистить стек push button." "Tab to clear"
 press space "стек пуст" "Clear"
+
+# What Orca spoke since the first FROM lines must not name the grid or a cell: the focus stayed
+# on the button.
+expect_no_grid_speech() { # from what
+    local said
+    said=$(spoken | tail -n +$(($1 + 1)))
+    if grep -qE "стек мониторов|table|незаполнено|blank|фирма|марка|частота|AMD|Athlon|3000" <<<"$said"; then
+        echo "FAIL: $2: Orca spoke of the grid though the focus stayed on the button:" >&2
+        sed 's/^/    /' <<<"$said" >&2
+        exit 1
+    fi
+    echo "ok: $2: nothing of the grid"
+}
+
+# Two records, then the grid, its empty last row and its headings.
+press "Tab Tab Tab" "добавить push button." "Tab to add"
+press space "записей в стеке: 1" "Add"
+press space "записей в стеке: 2" "Add"
+press shift+Tab "стек мониторов" "back to the grid"
+from=$(spoken | wc -l)
+press ctrl+End "незаполнено" "the empty row"
+# Orca echoes each key as its name and a space; the rest is what it said of the row.
+words=$(spoken | tail -n +$((from + 1)) | grep -v ' $' | tr -s ' .' '\n\n' | grep -c .)
+[ "$words" -eq 1 ] || {
+    echo "FAIL: the empty row took $words words:" >&2
+    spoken | tail -n +$((from + 1)) | sed 's/^/    /' >&2
+    exit 1
+}
+echo "ok: the empty row is one word"
+# Ctrl+End went to the last column; a new column is read with its heading.
+press Left "частота" "the frequency heading"
+press Home "фирма" "the firma heading"
+
+# Delete, then Clear, each removing the grid's current row while the focus is on the button.
+press "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "удалить push button." "back to delete"
+from=$(spoken | wc -l)
+press space "записей в стеке: 1" "Delete"
+press Tab "поиск push button." "Tab"
+expect_no_grid_speech "$from" "Delete"
+press "Tab Tab" "очистить стек push button." "Tab to clear"
+from=$(spoken | wc -l)
+press space "стек пуст" "Clear"
+press Tab "выход push button." "Tab"
+expect_no_grid_speech "$from" "Clear"

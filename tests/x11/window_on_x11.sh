@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program on a private X server: without a window manager the client area has the
 # layout's size, under openbox the outer frame has it; grabs the framed window at start and in
-# use to OUTDIR/window.png and OUTDIR/window-in-use.png and checks a few of the grid's pixels.
+# use to OUTDIR/window.png and OUTDIR/window-in-use.png and checks a few of the grid's pixels,
+# the focus frame on its current cell at start among them.
 #   window_on_x11.sh PROGRAM OUTDIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -135,6 +136,35 @@ for x in 86 87 88 89; do
 done
 [ "$line" != none ] && echo "ok: a line parts cell (0, 0) from the firma heading: $line" ||
     { echo "FAIL: no line between cell (0, 0) and the firma heading" >&2; failures=$((failures + 1)); }
+
+# The grid has the focus at start: its current cell, (1, 1), at client 89, 33 and 97 x 23 inside
+# its lines, has a frame two pixels wide that stands out at least 3:1 from the cell's inside
+# and from the lines round it.
+frame=$(at 89 44)
+for point in "90 44" "184 44" "185 44" "130 33" "130 34" "130 54" "130 55"; do
+    check "focus frame at $point" "$frame" "$(at $point)"
+done
+inside=$(at 130 44) line=$(at 88 44)
+check "inside the current cell" ffffff "$inside"
+# The WCAG contrast ratio of two RRGGBB colours, to two places.
+contrast() {
+    python3 -c 'import sys
+def lum(h):
+    c = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+a, b = sorted((lum(sys.argv[1]), lum(sys.argv[2])))
+print(f"{(b + 0.05) / (a + 0.05):.2f}")' "$1" "$2"
+}
+for neighbour in "$inside" "$line"; do
+    ratio=$(contrast "$frame" "$neighbour")
+    if awk -v r="$ratio" 'BEGIN { exit !(r >= 3) }'; then
+        echo "ok: the focus frame $frame stands out $ratio:1 from $neighbour"
+    else
+        echo "FAIL: the focus frame $frame stands out only $ratio:1 from $neighbour" >&2
+        failures=$((failures + 1))
+    fi
+done
 
 # Four records, the last one the layout's defaults, then a search for 180.
 add() {

@@ -66,16 +66,30 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return QVariant();
     }
-    const std::string_view text = Cell(index.column() + 1, index.row() + 1);
-    // A screen reader says nothing at all for a cell with no name. With no name given, Qt's
-    // accessibility takes the shown text.
+    const int col = index.column() + 1, row = index.row() + 1;
+    const std::string_view text = Cell(col, row);
+    // With no name given, Qt's accessibility takes the shown text. A screen reader reads a
+    // cell with no name as blank by itself, and says nothing for it when it reads the row.
     if (role == Qt::AccessibleTextRole) {
-        return text.empty() ? QVariant(blankCellName_) : QVariant();
+        return text.empty() && (col == 1 || !DataRowBlank(row)) ? QVariant(blankCellName_)
+                                                                : QVariant();
     }
     return ToQString(text);
 }
 
+bool StringGridModel::DataRowBlank(int row) const {
+    for (int col = 1; col < cols_; ++col) {
+        if (!Cell(col, row).empty())
+            return false;
+    }
+    return true;
+}
+
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal &&
+        section < headingNames_.size() && !headingNames_[section].isEmpty()) {
+        return headingNames_[section];
+    }
     if (role != Qt::DisplayRole) {
         return QVariant();
     }

@@ -5,6 +5,7 @@
 #include "grid/internal/GridCells.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <algorithm>
 #include <string_view>
@@ -25,9 +26,13 @@ public:
     void SetGridRowCount(int rows);
     int GridColCount() const { return cols_; }
     void SetGridColCount(int cols);
-    // What a screen reader is told an empty data cell holds.
+    // What a screen reader is told an empty data cell holds; in a row of empty data cells, only
+    // the first is told it.
     const QString& BlankCellName() const { return blankCellName_; }
     void SetBlankCellName(const QString& name) { blankCellName_ = name; }
+    // What a screen reader is told the headings of grid columns 1, 2, ... read.
+    const QStringList& HeadingNames() const { return headingNames_; }
+    void SetHeadingNames(const QStringList& names) { headingNames_ = names; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -50,6 +55,7 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
                static_cast<std::size_t>(col);
     }
+    bool DataRowBlank(int row) const;
     void ScheduleFlush();
     void Flush();
 
@@ -59,6 +65,7 @@ private:
     Written written_{};
     bool flushPending_ = false;
     QString blankCellName_;
+    QStringList headingNames_;
 };
 
 inline std::string_view StringGridModel::Cell(int col, int row) const {
