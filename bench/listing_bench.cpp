@@ -10,9 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,7 +229,44 @@ bool Listing(int records) {
     return held;
 }
 
-// One click on Add, with its relist, the grid's flush and the repaint, at 100,000 and at
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        painted += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Processes events until the grid's cells have been painted since `before` paints and a further
+// pass paints nothing more: what a user waits for after a click. Exits after 10 s.
+void ProcessUntilPainted(const PaintCounter& cells, int before) {
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        QApplication::processEvents();
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+            std::fprintf(stderr, "the grid was not painted within 10 s\n");
+            std::exit(1);
+        }
+    } while (cells.painted == before);
+    for (int seen = -1; seen != cells.painted;) {
+        seen = cells.painted;
+        QApplication::processEvents();
+    }
+}
+
+// Clicks a button and processes events until the grid has painted.
+void ClickUntilPainted(TButton* button, const PaintCounter& cells) {
+    const int before = cells.painted;
+    button->click();
+    ProcessUntilPainted(cells, before);
+}
+
+// One click on Add, timed from the click until the grid has painted, at 100,000 and at
 // 1,000,000 records. st is set to the records and the grid sized and listed, untimed, before
 // each round's clicks; each click is undone untimed.
 bool AddClick() {
@@ -242,13 +282,11 @@ bool AddClick() {
         ShowStack(st);
         QApplication::processEvents();
     };
-    const auto clicks = [grid](int calls) {
+    const PaintCounter cells(grid->viewport());
+    const auto clicks = [grid, &cells](int calls) {
         double ns = 0;
         for (int call = 0; call < calls; ++call) {
-            ns += TimeCalls(1, [](int) {
-                Form1->Button1->click();
-                QApplication::processEvents();
-            });
+            ns += TimeCalls(1, [&cells](int) { ClickUntilPainted(Form1->Button1, cells); });
             st.pop();
             grid->SetRowCount(grid->RowCount() - 1);
             QApplication::processEvents();
@@ -256,13 +294,13 @@ bool AddClick() {
         return ns;
     };
     const std::vector<Variant> variants = {
-        {"Add click at 100,000 records", clicks, [&] { hold(held[0], 100'000); }},
-        {"Add click at 1,000,000 records", clicks, [&] { hold(held[1], 1'000'000); }},
+        {"Add click until painted, 100,000 records", clicks, [&] { hold(held[0], 100'000); }},
+        {"Add click until painted, 1,000,000 records", clicks, [&] { hold(held[1], 1'000'000); }},
     };
     const RoundTimes times = RunRounds("Add click", variants, 7, 20, 4);
     bool within = true;
-    within &=
-        ReportSpread("Add click at 1,000,000 records", MillisecondsPerCall(times, 1), "ms", 150.0);
+    within &= ReportSpread("Add click until painted, 1,000,000 records",
+                           MillisecondsPerCall(times, 1), "ms", 150.0);
     within &= ReportSpread("Add click: 1,000,000 records / 100,000", PerRoundRatios(times, 1, 0),
                            "x", 11.0);
     st = stack();
@@ -270,6 +308,58 @@ bool AddClick() {
     ShowStack(st);
     QApplication::processEvents();
     return within;
+}
+
+// The records of the stack built by Adds, pushed in a row: a named stack, as st is, so both
+// are called directly.
+stack pushed_in_a_row;
+
+// A find of a price no record has, through st as the Search command calls it, on records added
+// by clicks on Add, each relisting the stack, against the same records pushed in a row onto a
+// stack built first, before the clicks.
+bool FindAfterAdds(int records) {
+    TStringGrid* grid = Form1->StringGrid1;
+    Form1->Button4->click();
+    QApplication::processEvents();
+    for (int i = 0; i < records; ++i)
+        pushed_in_a_row.push(MonitorRecord(i));
+    for (int i = 0; i < records; ++i) {
+        const monitor m = MonitorRecord(i);
+        Form1->Edit1->SetText(m.firma);
+        Form1->Edit2->SetText(m.marka);
+        Form1->Edit3->SetText(std::to_string(m.chastota));
+        Form1->Edit4->SetText(std::to_string(m.zena));
+        Form1->Button1->click();
+        if (i % 64 == 0)
+            QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    constexpr std::int32_t missing_price = -1;
+    const std::vector<Variant> variants = {
+        {"find on st built by Adds",
+         [](int calls) {
+             return TimeCalls(calls, [](int) {
+                 std::optional<node> found = st.find(missing_price);
+                 benchmark::DoNotOptimize(found);
+             });
+         }},
+        {"find on a stack pushed in a row",
+         [](int calls) {
+             return TimeCalls(calls, [](int) {
+                 std::optional<node> found = pushed_in_a_row.find(missing_price);
+                 benchmark::DoNotOptimize(found);
+             });
+         }},
+    };
+    const std::string what = "find missing, " + std::to_string(records / 1000) +
+                             ",000 records: built by Adds / pushed in a row";
+    const RoundTimes times = RunRounds(what.c_str(), variants, rounds);
+    const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.5);
+    pushed_in_a_row = stack();
+    Form1->Button4->click();
+    grid->SetRowCount(2);
+    QApplication::processEvents();
+    return held;
 }
 
 // Repaints the grid's cells, 1,000 records listed; against the same for a QTableWidget.
@@ -306,6 +396,7 @@ int main() {
     for (const int records : {1'000, 10'000, 100'000})
         held &= Listing(records);
     held &= AddClick();
+    held &= FindAfterAdds(5'000);
     held &= Repaint();
     return held ? 0 : 1;
 }

@@ -36,33 +36,43 @@ void FillBoth(stack& s, std::forward_list<monitor>& list, int records) {
     }
 }
 
-// A push and a pop on top of `held` records, each way.
-bool PushPop(int held) {
-    stack s;
-    std::forward_list<monitor> list;
-    FillBoth(s, list, held);
-    const monitor m = Record(7);
+// The stack and list the push + pop measure works on. Named objects, as the window's st is:
+// calls on a reference to a stack go through its virtual slots, calls on st do not, and the
+// measure must call the stack as the window does (this is the figure the inline push and pop in
+// stack.h serve).
+stack pushed_stack;
+std::forward_list<monitor> pushed_list;
+monitor pushed_record;
+
+// A push and a pop on top of `records` records, each way.
+bool PushPop(int records) {
+    FillBoth(pushed_stack, pushed_list, records);
+    pushed_record = Record(7);
     const std::vector<Variant> variants = {
         {"stack push + pop",
-         [&](int calls) {
-             return TimeCalls(calls, [&](int) {
-                 s.push(m);
-                 std::optional<node> taken = s.pop();
+         [](int calls) {
+             return TimeCalls(calls, [](int) {
+                 pushed_stack.push(pushed_record);
+                 std::optional<node> taken = pushed_stack.pop();
                  benchmark::DoNotOptimize(taken);
              });
          }},
         {"forward_list push_front + front + pop_front",
-         [&](int calls) {
-             return TimeCalls(calls, [&](int) {
-                 list.push_front(m);
-                 monitor taken = list.front();
-                 list.pop_front();
+         [](int calls) {
+             return TimeCalls(calls, [](int) {
+                 pushed_list.push_front(pushed_record);
+                 monitor taken = pushed_list.front();
+                 pushed_list.pop_front();
                  benchmark::DoNotOptimize(taken);
              });
          }},
     };
     const RoundTimes times = RunRounds("push + pop on 1,000 records", variants, rounds);
-    return ReportSpread("push + pop: stack / forward_list", PerRoundRatios(times, 0, 1), "x", 0.90);
+    const bool held_bound =
+        ReportSpread("push + pop: stack / forward_list", PerRoundRatios(times, 0, 1), "x", 0.90);
+    pushed_stack = stack();
+    pushed_list.clear();
+    return held_bound;
 }
 
 // A find of a price no record has, walking all `records`.

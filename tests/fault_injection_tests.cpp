@@ -70,16 +70,15 @@ struct AddFailure {
 
 class AddOutOfMemory : public WindowTest, public ::testing::WithParamInterface<AddFailure> {
 protected:
-    // A stack whose next row needs a new chunk of cells: 817 records, and 819 rows of 5 cells
-    // fill the first chunk but for one cell.
+    // A stack whose next row needs a new chunk of cells: 1,022 records, and 1,024 rows of 4
+    // stored cells (the heading column keeps none) fill the first chunk exactly.
     void SetUp() override {
         WindowTest::SetUp();
-        for (int i = 0; i < 817; ++i)
+        for (int i = 0; i < 1022; ++i)
             st.push(monitor{"f", "m", i, i});
-        Form1->StringGrid1->SetRowCount(819);
+        Form1->StringGrid1->SetRowCount(1024);
         ShowStack(st);
-        ASSERT_LT(819 * 5, static_cast<int>(GridCells::cellsPerChunk));
-        ASSERT_GT(820 * 5, static_cast<int>(GridCells::cellsPerChunk));
+        ASSERT_EQ(1024 * dataColumns, static_cast<int>(GridCells::cellsPerChunk));
     }
 
     // Clicks Add with the failure armed for the handler's own allocations alone.
@@ -117,7 +116,7 @@ TEST_P(AddOutOfMemory, LeavesStackGridAndModelAsTheyWere) {
 
     ASSERT_EQ(shown, std::vector<AnsiString>{"Out of memory"});
     EXPECT_EQ(NodesOf(st), nodes);
-    EXPECT_EQ(Form1->StringGrid1->RowCount(), 819);
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 1024);
     EXPECT_EQ(DataRows(), rows);
     EXPECT_EQ(model->rowCount(), modelRows);
     EXPECT_EQ(Form1->StringGrid1->verticalHeader()->count(), headerRows);
@@ -127,9 +126,9 @@ TEST_P(AddOutOfMemory, LeavesStackGridAndModelAsTheyWere) {
     Click(Form1->Button1);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"Sony", "Trinitron", "3000", "200"}));
-    EXPECT_EQ(Row(818), (std::vector<std::string>{"f", "m", "0", "0"}));
-    EXPECT_EQ(Form1->StringGrid1->RowCount(), 820);
-    EXPECT_EQ(model->rowCount(), 819);
+    EXPECT_EQ(Row(1023), (std::vector<std::string>{"f", "m", "0", "0"}));
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 1025);
+    EXPECT_EQ(model->rowCount(), 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +150,7 @@ TEST_F(AddOutOfMemory, ShowsOutOfMemoryInTheErrorBox) {
     });
     ClickAddFailing({"GridGrowth", &chunk_allocations_until_failure, 0});
     EXPECT_EQ(text, "Out of memory");
-    EXPECT_EQ(Form1->StringGrid1->RowCount(), 819);
+    EXPECT_EQ(Form1->StringGrid1->RowCount(), 1024);
 }
 
 } // namespace

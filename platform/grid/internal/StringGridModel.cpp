@@ -3,7 +3,14 @@
 #include "text/QtText.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
-    cells_.Resize(static_cast<std::size_t>(cols_) * rows_);
+    cells_.Resize(static_cast<std::size_t>(cols_ - 1) * rows_);
+}
+
+void StringGridModel::SetHeadingColCell(int row, std::string_view text) {
+    if (text.empty())
+        headingCol_.erase(row);
+    else
+        headingCol_.insert_or_assign(row, std::string(text));
 }
 
 void StringGridModel::SetGridRowCount(int rows) {
@@ -12,7 +19,7 @@ void StringGridModel::SetGridRowCount(int rows) {
         return;
     }
     // Grid row r is model row r - 1.
-    const auto newSize = static_cast<std::size_t>(cols_) * rows;
+    const auto newSize = static_cast<std::size_t>(cols_ - 1) * rows;
     if (rows > rows_) {
         // Grown before the views hear of it: growth that fails leaves the model as it was.
         cells_.Resize(newSize);
@@ -22,6 +29,7 @@ void StringGridModel::SetGridRowCount(int rows) {
     } else {
         beginRemoveRows(QModelIndex(), rows - 1, rows_ - 2);
         cells_.Resize(newSize);
+        headingCol_.erase(headingCol_.lower_bound(rows), headingCol_.end());
         rows_ = rows;
         endRemoveRows();
     }
@@ -33,11 +41,12 @@ void StringGridModel::SetGridColCount(int cols) {
         return;
     }
     GridCells resized;
-    resized.Resize(static_cast<std::size_t>(cols) * rows_);
+    resized.Resize(static_cast<std::size_t>(cols - 1) * rows_);
     const int kept = std::min(cols, cols_);
     for (int row = 0; row < rows_; ++row) {
-        for (int col = 0; col < kept; ++col) {
-            resized[static_cast<std::size_t>(row) * cols + col].Swap(cells_[IndexOf(col, row)]);
+        for (int col = 1; col < kept; ++col) {
+            resized[static_cast<std::size_t>(row) * (cols - 1) + col - 1].Swap(
+                cells_[IndexOf(col, row)]);
         }
     }
     // Grid column c is model column c - 1.

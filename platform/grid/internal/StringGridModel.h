@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <string_view>
 
 // The cells of a TStringGrid, addressed (column, row). Grid row 0 is the horizontal header and
@@ -51,17 +53,23 @@ private:
     bool Contains(int col, int row) const {
         return col >= 0 && col < cols_ && row >= 0 && row < rows_;
     }
+    // Where cell (col, row) of a column past the heading column is in cells_.
     std::size_t IndexOf(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-               static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_ - 1) +
+               static_cast<std::size_t>(col - 1);
     }
+    void SetHeadingColCell(int row, std::string_view text);
     bool DataRowBlank(int row) const;
     void ScheduleFlush();
     void Flush();
 
     int cols_ = 5;
     int rows_ = 5;
-    GridCells cells_; // row by row
+    // The cells of every column but the heading column, row by row. The heading column is blank
+    // in most grids, so it holds only its cells that are not, by row: at 1,000,000 rows that
+    // spares 16 MB (the peak resident set per record in growth_bench).
+    GridCells cells_;
+    std::map<int, std::string> headingCol_;
     Written written_{};
     bool flushPending_ = false;
     QString blankCellName_;
@@ -69,13 +77,21 @@ private:
 };
 
 inline std::string_view StringGridModel::Cell(int col, int row) const {
-    return Contains(col, row) ? cells_[IndexOf(col, row)].Text() : std::string_view();
+    if (!Contains(col, row))
+        return {};
+    if (col > 0)
+        return cells_[IndexOf(col, row)].Text();
+    const auto found = headingCol_.find(row);
+    return found == headingCol_.end() ? std::string_view() : std::string_view(found->second);
 }
 
 inline void StringGridModel::SetCell(int col, int row, std::string_view text) {
     if (!Contains(col, row))
         return;
-    cells_[IndexOf(col, row)].Assign(text);
+    if (col > 0)
+        cells_[IndexOf(col, row)].Assign(text);
+    else
+        SetHeadingColCell(row, text);
     if (!flushPending_) {
         ScheduleFlush();
         written_ = {row, row, false, false};
