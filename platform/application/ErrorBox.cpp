@@ -4,6 +4,7 @@
 #include "text/ControlPictures.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -82,11 +83,22 @@ QString BoxText(const QString& message, const QFont& font, int width, int maxLin
     return shownHead + QLatin1Char('\n') + note + QLatin1Char('\n') + shownTail;
 }
 
+QIcon& ErrorBoxIcon() {
+    static QIcon icon;
+    return icon;
+}
+
 } // namespace
+
+void KeepErrorBoxIcon(const QIcon& windowIcon) {
+    ErrorBoxIcon() = QIcon(windowIcon.pixmap(QSize(32, 32)));
+}
 
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
     QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (!ErrorBoxIcon().isNull())
+        box.setWindowIcon(ErrorBoxIcon());
 
     // What the box adds around its text: measured with a line long enough to set the width.
     const QString probe(100, QLatin1Char('x'));

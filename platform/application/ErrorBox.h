@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QIcon;
 class QWidget;
 
 // Shows message in a modal error box over parent, always as plain text, with control characters
@@ -9,3 +10,8 @@ class QWidget;
 // out with a line saying how long it was, so the box and its button stay on the screen. A
 // message that fits one line is shown as it is.
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
+
+// Gives every later box a window icon of its own: windowIcon's 32 x 32 picture, drawn now. Opening
+// a box then hands the X server that one picture, where the window's icon would have every size
+// read from the theme and converted, with memory that may have run out.
+void KeepErrorBoxIcon(const QIcon& windowIcon);

@@ -23,11 +23,14 @@ char programName[] = "monitor-stack";
 char* programArguments[] = {programName, nullptr};
 int programArgumentCount = 1;
 
-// Qt's raster engine fills large areas in parts on the global thread pool and waits for every
-// part. A pool thread that cannot start, as when no address space is left for its stack, never
-// runs its part, and the window would wait for good. So the pool has one thread, made while
-// there is room and kept for the whole run.
-void KeepOneDrawingThread() {
+// Qt's raster engine fills large areas, and converts and scales large images, in parts on a
+// thread pool and waits for every part. A pool thread that cannot start, as when no address space
+// is left for its stack, never runs its part, and the window would wait for good.
+// Qt 6.4 draws on the global pool: it gets one thread, made while there is room and kept for the
+// whole run. Qt 6.8 draws on a GUI pool of its own, which QT_NO_GUI_THREADPOOL turns off (read
+// at the first drawing), so it draws on the calling thread.
+void DrawOnlyOnThreadsThatExist() {
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
@@ -51,6 +54,7 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     // A write to a display that has gone away then fails with EPIPE, which Qt reports as the
     // broken connection it is, instead of SIGPIPE ending the program before Qt can say so.
     std::signal(SIGPIPE, SIG_IGN);
+    DrawOnlyOnThreadsThatExist();
     if (QApplication::instance() == nullptr) {
         const StartFailureReport startFailureReport(programName, argc, argv);
         PreferX11();
@@ -63,7 +67,6 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
     InstallQtTranslations(QLocale::system());
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
-    KeepOneDrawingThread();
 
     // Destroying widgets and the QApplication needs Qt's own statics. The main thread's
     // thread-local objects die before any static one, so the teardown at program end runs from
@@ -85,6 +88,7 @@ void TApplication::Run() {
     if (MainForm == nullptr) {
         return;
     }
+    KeepErrorBoxIcon(MainForm->windowIcon());
     MainForm->show();
     TForm* form = MainForm;
     mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
