@@ -341,14 +341,14 @@ TEST(StringGridAccessibility, HeadingsAreNamedByHeadingNamesAndShowTheirText) {
     for (int col = 1; col < 4; ++col)
         grid.SetCells(col, 0, "h" + std::to_string(col));
     grid.SetHeadingNames({"first", ""}); // column 2 left as shown, column 3 has no entry
-    QAccessibleTableInterface* table =
-        QAccessible::queryAccessibleInterface(&grid)->tableInterface();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&grid);
     const QString expected[] = {"first", "h2", "h3"};
     for (int col = 0; col < 3; ++col) {
         SCOPED_TRACE(col);
-        const auto headers = table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
-        ASSERT_EQ(headers.size(), 1);
-        EXPECT_EQ(headers[0]->text(QAccessible::Name), expected[col]);
+        // The table's first children are the corner, then the column headers.
+        QAccessibleInterface* header = accessible->child(col + 1);
+        ASSERT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->text(QAccessible::Name), expected[col]);
         EXPECT_EQ(grid.model()->headerData(col, Qt::Horizontal).toString(),
                   "h" + QString::number(col + 1));
     }
