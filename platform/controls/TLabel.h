@@ -10,10 +10,11 @@
 
 // Auto-sizes like the original: SetText keeps left, top and height and fits the width to the
 // text. The geometry from the layout stays until the first SetText.
-// The text is shown exactly as it stands, never as markup, and a label takes no clicks: they
-// reach whatever lies under it. A caption that runs past its parent's right or bottom edge is
-// cut there; it then carries its whole text as its tooltip, which shows over the label though
-// the mouse's events go to the parent.
+// The text is shown as it stands, never as markup, with control characters as their pictures
+// or codes (WithVisibleControls), while GetText gives it as written; a label takes no clicks:
+// they reach whatever lies under it. A caption that runs past its parent's right or bottom edge
+// is cut there; it then carries its whole shown text as its tooltip, which shows over the label
+// though the mouse's events go to the parent.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -32,4 +33,7 @@ protected:
 private:
     void WatchParent();
     void UpdateClippedTip();
+
+    QString text_;  // as SetText wrote it
+    QString shown_; // as it is shown
 };
