@@ -6,6 +6,7 @@
 #include "application/ForgedInputFilter.h"
 #include "application/GuardedApplication.h"
 #include "application/PlatformChoice.h"
+#include "application/QtTranslations.h"
 #include "application/StartFailure.h"
 #include "application/StartWatch.h"
 #include "application/TForm.h"
@@ -79,6 +80,7 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
     // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
     // same widths, so captions fit the sizes the layout gives them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallQtTranslations(QLocale::system());
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
     forgedInputFilter_ = std::make_unique<ForgedInputFilter>();
