@@ -52,12 +52,15 @@ private:
 // Whether the X client owning the selection answers a request for its TARGETS in time; true
 // off X, with no owner, or when the program owns it itself.
 bool OwnerAnswers(QClipboard::Mode mode) {
+    // Only Qt's xcb platform talks to an X server; the offscreen one has an X11 interface
+    // without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (x11 == nullptr || (mode == QClipboard::Clipboard && clipboard->ownsClipboard()) ||
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        (mode == QClipboard::Clipboard && clipboard->ownsClipboard()) ||
         (mode == QClipboard::Selection && clipboard->ownsSelection()))
         return true;
-    xcb_connection_t* connection = x11->connection();
     const xcb_atom_t selection = mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY}
                                                                : Atom(connection, "CLIPBOARD");
     xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
