@@ -226,9 +226,10 @@ TEST_F(WindowTest, TheGridIsNamedAndReadInRussianAndAnEmptyRowIsOneWord) {
         {"firma", "фирма"}, {"marka", "марка"}, {"chastota", "частота"}, {"zena", "цена"}};
     for (int col = 0; col < dataColumns; ++col) {
         EXPECT_EQ(grid->Cells(col + 1, 0), headings[col][0]); // shown as ever
-        const auto header = table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
-        ASSERT_EQ(header.size(), 1);
-        EXPECT_EQ(header[0]->text(QAccessible::Name), QString::fromUtf8(headings[col][1]));
+        // The table's first children are the corner, then the column headers.
+        QAccessibleInterface* header = accessible->child(col + 1);
+        ASSERT_EQ(header->role(), QAccessible::ColumnHeader);
+        EXPECT_EQ(header->text(QAccessible::Name), QString::fromUtf8(headings[col][1]));
     }
 
     // The blank word is longer than a record's text field holds, so no record reads like it.

@@ -1,5 +1,6 @@
 #include "controls/TLabel.h"
 
+#include "text/ControlPictures.h"
 #include "text/QtText.h"
 
 #include <algorithm>
@@ -9,12 +10,14 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// A caption the layout set is its own text.
 AnsiString TLabel::GetText() const {
-    return FromQString(text());
+    return FromQString(text() == shown_ ? text_ : text());
 }
 
 void TLabel::SetText(std::string_view text) {
-    const QString shown = ToQString(text);
-    setText(shown);
-    resize(std::max(1, fontMetrics().horizontalAdvance(shown)), height());
+    text_ = ToQString(text);
+    shown_ = WithVisibleControls(text_);
+    setText(shown_);
+    resize(std::max(1, fontMetrics().horizontalAdvance(shown_)), height());
 }

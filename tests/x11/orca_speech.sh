@@ -157,8 +157,10 @@ expect_no_grid_speech() { # from what
 
 # Two records, then the grid, its empty last row and its headings.
 press "Tab Tab Tab" "добавить push button." "Tab to add"
+from=$(spoken | wc -l)
 press space "записей в стеке: 1" "Add"
 press space "записей в стеке: 2" "Add"
+expect_no_grid_speech "$from" "Add"
 press shift+Tab "стек мониторов" "back to the grid"
 from=$(spoken | wc -l)
 press ctrl+End "незаполнено" "the empty row"
@@ -174,7 +176,8 @@ echo "ok: the empty row is one word"
 press Left "частота" "the frequency heading"
 press Home "фирма" "the firma heading"
 
-# Delete, then Clear, each removing the grid's current row while the focus is on the button.
+# Delete, then Clear, each removing the grid's current row while the focus is on the button;
+# the next key's speech shows that nothing came before it.
 press "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab" "удалить push button." "back to delete"
 from=$(spoken | wc -l)
 press space "записей в стеке: 1" "Delete"
