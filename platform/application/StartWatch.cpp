@@ -1,10 +1,31 @@
 #include "application/StartWatch.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The memory line of the live watch, for the abort handler.
+const std::string* abortLine = nullptr;
+struct sigaction abortBefore {};
+struct sigaction faultBefore {};
+
+// A library that aborts when an allocation fails (GLib does), or uses the null it got (Qt's
+// xcb plugin does), ends the start with the memory line instead, when memory is what ran out.
+void OnAbort(int signal) {
+    if (abortLine != nullptr && AddressSpaceShort()) {
+        [[maybe_unused]] ssize_t written =
+            write(STDERR_FILENO, abortLine->data(), abortLine->size());
+        written = write(STDERR_FILENO, "\n", 1);
+        _exit(EXIT_FAILURE);
+    }
+    sigaction(signal, signal == SIGABRT ? &abortBefore : &faultBefore, nullptr);
+    std::raise(signal);
+}
 
 void GiveUp(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -26,9 +47,17 @@ StartWatch::StartWatch(const StartContext& start)
     pthread_attr_destroy(&attributes);
     if (failed != 0)
         GiveUp(memoryLine_);
+    abortLine = &memoryLine_;
+    struct sigaction onAbort {};
+    onAbort.sa_handler = OnAbort;
+    sigaction(SIGABRT, &onAbort, &abortBefore);
+    sigaction(SIGSEGV, &onAbort, &faultBefore);
 }
 
 StartWatch::~StartWatch() {
+    sigaction(SIGABRT, &abortBefore, nullptr);
+    sigaction(SIGSEGV, &faultBefore, nullptr);
+    abortLine = nullptr;
     {
         const std::lock_guard guard(lock_);
         done_ = true;

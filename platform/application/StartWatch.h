@@ -13,7 +13,9 @@
 
 // While it lives, a start still going after limitSeconds ends the program with status 1 and a
 // line on stderr that says why. Made with too little memory for even its own thread, it ends
-// the program at once with the line about memory.
+// the program at once with the line about memory; an abort or a segmentation fault while it
+// lives (where a library meets a failed allocation) ends it with that line too, when the
+// address space has run short.
 class StartWatch {
 public:
     static constexpr int limitSeconds = 6;
