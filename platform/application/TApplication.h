@@ -41,8 +41,11 @@ public:
     void ShowException(const Exception* e);
 
     // Call only inside a catch block: shows the exception being handled, whatever its type.
-    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
-    void HandleException();
+    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is;
+    // while that box is open, a further std::bad_alloc is not shown again. Where no box can be
+    // shown (off the GUI thread, or showing it fails too), ends the program with the message
+    // on stderr and status 1.
+    void HandleException() noexcept;
 
     // How every control runs its event handler: takes the memory reserve back first when there
     // is room again, and shows what the handler throws through HandleException, so no
@@ -53,14 +56,19 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    void ShowCurrentException();
+    void ShowOutOfMemory();
     void Adopt(std::unique_ptr<TForm> form);
     void TearDown();
 
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
-    // Enough for the error box's window, its icon and its text when the heap is exhausted.
-    MemoryReserve memoryReserve_{8 << 20};
+    // For the "Out of memory" box when the heap is exhausted. Opening the first one takes at most
+    // 259 KiB of heap and 348 KiB more address space on Qt 6.4 and 6.8 (bench/error_box_reserve),
+    // so this leaves room for what that measure cannot see.
+    MemoryReserve memoryReserve_{2 << 20};
+    bool showingOutOfMemory_ = false;
 };
 
 template <class Form> void TApplication::CreateForm(Form** form) {
