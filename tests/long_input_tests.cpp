@@ -1,3 +1,4 @@
+#include "text/ControlPictures.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -107,14 +108,19 @@ protected:
 };
 
 // The box shows message exactly, or its first and last lines with a line between them that says
-// how many of its characters were left out.
-void ExpectBoxShows(const BoxSeen& seen, const QString& message, Box box) {
+// how many of its characters were left out; with control characters as pictures or codes, and
+// no character that reorders what follows it.
+void ExpectBoxShows(const BoxSeen& seen, const QString& typedMessage, Box box) {
+    const QString message = WithVisibleControls(typedMessage);
+    for (const char16_t reordering : {0x202a, 0x202b, 0x202c, 0x202d, 0x202e, 0x2066, 0x2067,
+                                      0x2068, 0x2069, 0x200e, 0x200f, 0x061c})
+        EXPECT_FALSE(seen.text.contains(QChar(reordering))) << int(reordering);
     EXPECT_TRUE(seen.plain);
     EXPECT_TRUE(seen.on_screen);
     EXPECT_TRUE(seen.button_shown);
     EXPECT_LT(seen.label_height, 400); // no image was loaded
     if (box == Box::Exact) {
-        EXPECT_EQ(seen.text, message);
+        EXPECT_EQ(QString(seen.text).remove('\n'), message); // wrapped at the box's width
         return;
     }
     static const QRegularExpression note(
@@ -208,6 +214,11 @@ TEST_F(LongInput, ControlCharactersAreShownAsPicturesAndReadAsTyped) {
     ASSERT_TRUE(seen);
     ExpectBoxShows(*seen, Rejection(pictured), Box::Exact);
     EXPECT_EQ(seen->accessible_name, seen->text);
+
+    // A direction control shows as one replacement character, and stays behind it.
+    Paste(Form1->Edit2, "12" + rightToLeftOverride + "34");
+    EXPECT_EQ(Form1->Edit2->text(), QString::fromUtf8("12\uFFFD34"));
+    EXPECT_EQ(Form1->Edit2->GetText(), ("12" + rightToLeftOverride + "34").toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +270,13 @@ INSTANTIATE_TEST_SUITE_P(
               Box::Exact,
               "",
               QString::fromUtf8("\xD7\xA9"),
+              Box::Exact},
+        Input{"override_inside",
+              "12" + rightToLeftOverride + "34",
+              {},
+              Box::Exact,
+              "",
+              rightToLeftOverride,
               Box::Exact},
         Input{"closer_then_override",
               popDirectionalIsolate + rightToLeftOverride + "AB",

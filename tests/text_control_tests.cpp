@@ -1,8 +1,16 @@
 #include "controls/TEdit.h"
 #include "controls/TLabel.h"
 
+#include "heap_in_use.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +36,100 @@ TEST(Edit, KeepsTextAsUtf8) {
     }
 }
 
+const QString tabs = QStringLiteral("A\t\tB");
+const QString tabsShown = QString::fromUtf8("A\u2409\u2409B");
+
+void PasteInto(TEdit& edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Any depth of undo and redo brings back the characters behind the pictures, never the
+// pictures themselves.
+TEST(Edit, UndoAndRedoKeepTheCharactersBehindThePictures) {
+    TEdit edit;
+    edit.SetText("");
+    PasteInto(edit, tabs);
+    const int edits = 40;
+    for (int i = 0; i < edits; ++i)
+        QTest::keyClick(&edit, Qt::Key_A);
+    const std::string typed = tabs.toStdString() + std::string(edits, 'a');
+    EXPECT_EQ(edit.GetText(), typed);
+    for (int i = 0; i < edits; ++i)
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.GetText(), tabs.toStdString());
+    EXPECT_EQ(edit.text(), tabsShown);
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier); // the paste
+    EXPECT_EQ(edit.GetText(), "");
+    for (int i = 0; i <= edits; ++i)
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.GetText(), typed);
+    // A new text written by the program cannot be undone into the old one.
+    edit.SetText("7");
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.GetText(), "7");
+}
+
+// Triggers the context menu's action whose text ends with the shortcut of key.
+void ChooseFromContextMenu(TEdit& edit, QKeySequence::StandardKey key) {
+    const QString shortcut = '\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* item : menu->actions())
+            if (item->text().endsWith(shortcut) && item->isEnabled()) {
+                chosen = true;
+                item->trigger();
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&edit, &event);
+    QTest::qWait(0);
+    EXPECT_TRUE(chosen) << shortcut.toStdString() << " is not in the menu, or disabled";
+}
+
+TEST(Edit, ContextMenuCopiesCutsAndUndoesTheCharacters) {
+    TEdit edit;
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    PasteInto(edit, tabs);
+    edit.setSelection(1, 2);
+    ChooseFromContextMenu(edit, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "\t\t");
+    QGuiApplication::clipboard()->clear();
+    ChooseFromContextMenu(edit, QKeySequence::Cut);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "\t\t");
+    EXPECT_EQ(edit.GetText(), "AB");
+    ChooseFromContextMenu(edit, QKeySequence::Undo);
+    EXPECT_EQ(edit.GetText(), tabs.toStdString());
+    ChooseFromContextMenu(edit, QKeySequence::Redo);
+    EXPECT_EQ(edit.GetText(), "AB");
+    QGuiApplication::clipboard()->setText("\x1b");
+    ChooseFromContextMenu(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.GetText(), "A\x1b"
+                              "B");
+}
+
+// Pasting 4 MiB and deleting it again, three times over, leaves what the history keeps: no
+// more than its budget, where QLineEdit's own kept some 130 MB a time.
+TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
+    TEdit edit;
+    const QString pasted(4 << 20, '9');
+    PasteInto(edit, "1");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    const std::size_t before = HeapInUse();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        PasteInto(edit, pasted);
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+    }
+    QGuiApplication::clipboard()->clear();
+    const std::size_t after = HeapInUse();
+    EXPECT_LT(after, before + 2 * EditHistory::budgetBytes) << "grew by " << after - before;
+}
+
 TEST(Label, SetTextFitsTheWidthAndKeepsTheRest) {
     QWidget window;
     auto* label = new TLabel(&window);
@@ -44,6 +146,17 @@ TEST(Label, SetTextFitsTheWidthAndKeepsTheRest) {
         EXPECT_EQ(label->geometry(), QRect(16, 8, fitted, 30));
         EXPECT_EQ(label->GetText(), text);
     }
+}
+
+// A newline no longer splits a caption into two clipped lines, nor a direction control reverses
+// what follows it; GetText gives the caption as written.
+TEST(Label, ShowsControlCharactersAsPicturesOrCodes) {
+    TLabel label;
+    label.SetText("Flat\nron\u202e75''");
+    EXPECT_EQ(label.text(), QString::fromUtf8("Flat\u240aron<U+202E>75''"));
+    EXPECT_EQ(label.GetText(), "Flat\nron\u202e75''");
+    label.setText("from the layout");
+    EXPECT_EQ(label.GetText(), "from the layout");
 }
 
 } // namespace

@@ -115,7 +115,7 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
     const int width = std::max(1, std::min(room.width() / 2, 500) - chrome.width());
     const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();
 
-    box.setText(BoxText(WithControlPictures(message), box.font(), width, maxLines));
+    box.setText(BoxText(WithVisibleControls(message), box.font(), width, maxLines));
     // A box whose window another client destroyed would keep the window under it blocked with
     // nothing left to press: it ends as if OK had been pressed.
     const DestroyedWindowWatch watch(&box, [&box] { box.done(QMessageBox::Ok); });

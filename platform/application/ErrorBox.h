@@ -6,9 +6,9 @@ class QIcon;
 class QWidget;
 
 // Shows message in a modal error box over parent, always as plain text, with control characters
-// as their pictures. A message that would not fit the screen is wrapped, and its middle is left
-// out with a line saying how long it was, so the box and its button stay on the screen. A
-// message that fits one line is shown as it is.
+// as their pictures or codes (WithVisibleControls). A message that would not fit the screen is
+// wrapped, and its middle is left out with a line saying how long it was, so the box and its button
+// stay on the screen. A message that fits one line is shown as it is.
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message);
 
 // Gives every later box a window icon of its own: windowIcon's 32 x 32 picture, drawn now. Opening

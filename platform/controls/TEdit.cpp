@@ -2,11 +2,14 @@
 
 #include "text/QtText.h"
 
-#include <QClipboard>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,6 +17,27 @@ namespace {
 // Each blink of the cursor redraws the edit's whole text, which for a long pasted text costs
 // time in proportion to its length, twice a second. Longer texts get a cursor that stays shown.
 constexpr qsizetype longestBlinkingText = 4096;
+
+// QLineEdit keeps 16 bytes of undo history for each character typed, pasted or deleted, and
+// the memory of its longest history until the edit goes. So pastes and the removal of a
+// selection are done here, leaving it only what is typed, which it is made to drop once it
+// holds this many.
+constexpr qsizetype longestQtHistory = 4096;
+
+// The standard context menu's action for key, found by the shortcut its text ends with.
+QAction* StandardAction(const QMenu& menu, QKeySequence::StandardKey key) {
+    const QString shortcut = '\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions())
+        if (action->text().endsWith(shortcut))
+            return action;
+    return nullptr;
+}
+
+// Whether QLineEdit takes the key's text as typed: printable, with no Ctrl or Meta.
+bool IsTyping(const QKeyEvent& event) {
+    return !event.text().isEmpty() && event.text().front().isPrint() &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
 
 } // namespace
 
@@ -36,19 +60,108 @@ AnsiString TEdit::GetText() const {
 
 void TEdit::SetText(std::string_view text) {
     text_.Set(ToQString(text));
-    setText(text_.Shown());
+    history_.Clear();
+    ShowText(static_cast<int>(text_.Shown().size()));
+}
+
+void TEdit::Undo() {
+    const std::optional<TextChange> change = isReadOnly() ? std::nullopt : history_.Undo();
+    if (!change)
+        return;
+    text_.Replace(change->position, change->inserted.size(), change->removed);
+    ShowText(static_cast<int>(change->position + change->removed.size()));
+}
+
+void TEdit::Redo() {
+    const std::optional<TextChange> change = isReadOnly() ? std::nullopt : history_.Redo();
+    if (!change)
+        return;
+    text_.Replace(change->position, change->removed.size(), change->inserted);
+    ShowText(static_cast<int>(change->position + change->inserted.size()));
 }
 
 // Every change of what the edit shows, the user's or a program's, comes here.
 void TEdit::TakeShownText(const QString& shown) {
-    if (text_.TakeShown(shown)) {
-        // Control characters came in: shown as pictures, the cursor where it was. Setting the
-        // text clears the undo history.
-        const int cursor = cursorPosition();
-        setText(text_.Shown());
-        setCursorPosition(cursor);
+    TextChange change = text_.TakeShown(shown);
+    if (!change.removed.isEmpty() || !change.inserted.isEmpty()) {
+        unitsInQtHistory_ += change.removed.size() + change.inserted.size();
+        history_.Record(std::move(change));
     }
+    // Characters to picture came in, or QLineEdit's history grew long: shown anew.
+    if (text_.Shown() != shown || unitsInQtHistory_ > longestQtHistory)
+        ShowText(cursorPosition());
     UpdateCursorBlink();
+}
+
+void TEdit::ShowText(int cursor) {
+    unitsInQtHistory_ = 0;
+    setText(text_.Shown());
+    setCursorPosition(cursor);
+}
+
+void TEdit::CopySelection(QClipboard::Mode mode) const {
+    QGuiApplication::clipboard()->setText(text_.Text().mid(selectionStart(), selectionLength()),
+                                          mode);
+}
+
+void TEdit::CutSelection() {
+    if (!hasSelectedText())
+        return;
+    CopySelection(QClipboard::Clipboard);
+    ReplaceSelection({});
+}
+
+void TEdit::PasteFrom(QClipboard::Mode mode) {
+    ReplaceSelection(QGuiApplication::clipboard()->text(mode));
+}
+
+void TEdit::ReplaceSelection(const QString& text) {
+    if (isReadOnly() || (text.isEmpty() && !hasSelectedText()))
+        return;
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    TextChange change{start, text_.Text().mid(start, selectionLength()), text};
+    text_.Replace(change.position, change.removed.size(), change.inserted);
+    history_.Record(std::move(change));
+    ShowText(static_cast<int>(start + text.size()));
+}
+
+void TEdit::CorrectPrimarySelection() const {
+    if (hasSelectedText() && text_.Text() != text() &&
+        QGuiApplication::clipboard()->supportsSelection())
+        CopySelection(QClipboard::Selection);
+}
+
+// The standard menu, with its undo, redo, cut and copy doing the edit's own.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    const auto rewire = [menu, this](QKeySequence::StandardKey key, auto action, bool enabled) {
+        if (QAction* item = StandardAction(*menu, key)) {
+            disconnect(item, &QAction::triggered, nullptr, nullptr);
+            connect(item, &QAction::triggered, this, action);
+            item->setEnabled(enabled);
+        }
+    };
+    const bool editable = !isReadOnly();
+    rewire(
+        QKeySequence::Undo, [this] { Undo(); }, editable && history_.CanUndo());
+    rewire(
+        QKeySequence::Redo, [this] { Redo(); }, editable && history_.CanRedo());
+    rewire(
+        QKeySequence::Cut, [this] { CutSelection(); }, editable && hasSelectedText());
+    rewire(
+        QKeySequence::Copy, [this] { CopySelection(QClipboard::Clipboard); }, hasSelectedText());
+    rewire(
+        QKeySequence::Paste, [this] { PasteFrom(QClipboard::Clipboard); }, editable);
+    // Delete, the one without a shortcut, is the action after Paste.
+    const QList<QAction*> actions = menu->actions();
+    const auto paste =
+        std::find(actions.begin(), actions.end(), StandardAction(*menu, QKeySequence::Paste));
+    if (paste != actions.end() && paste + 1 != actions.end()) {
+        disconnect(paste[1], &QAction::triggered, nullptr, nullptr);
+        connect(paste[1], &QAction::triggered, this, [this] { ReplaceSelection({}); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -62,17 +175,57 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    const bool cut = event->matches(QKeySequence::Cut);
-    if ((!cut && !event->matches(QKeySequence::Copy)) || !hasSelectedText() ||
-        text_.Text() == text()) {
-        QLineEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (event->matches(QKeySequence::Undo))
+            Undo();
+        else
+            Redo();
+        event->accept();
         return;
     }
-    // The selection's own characters, not their pictures.
-    QGuiApplication::clipboard()->setText(text_.Text().mid(selectionStart(), selectionLength()));
-    if (cut && !isReadOnly())
-        del();
-    event->accept();
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFrom(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    if (hasSelectedText()) {
+        const bool cut = event->matches(QKeySequence::Cut);
+        if (cut || event->matches(QKeySequence::Copy)) {
+            if (cut)
+                CutSelection();
+            else
+                CopySelection(QClipboard::Clipboard);
+            event->accept();
+            return;
+        }
+        const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        if ((erase && event->modifiers() == Qt::NoModifier) || IsTyping(*event)) {
+            ReplaceSelection({});
+            if (erase) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+    CorrectPrimarySelection();
+}
+
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    CorrectPrimarySelection();
+}
+
+// A middle click pastes the primary selection where the press put the cursor.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+    CorrectPrimarySelection();
 }
 
 // Only the focused edit blinks, so the application's flash time is held at 0 only while this

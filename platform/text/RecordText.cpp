@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -24,10 +25,14 @@ char32_t NextCodePoint(const QString& text, qsizetype& i) {
     return first.unicode();
 }
 
-// The character's byte in the code page, when it has one that decodes back to it.
+// The character's byte in the code page, when it has one that decodes back to it. The C1
+// controls have none: Microsoft's table of windows-1251 and glibc's leave 0x98 unassigned, where
+// Qt's converter (ICU's table) gives it U+0098, an invisible control no record should hold.
 std::optional<char> ByteOf(char32_t c) {
     if (c < 0x80)
         return static_cast<char>(c);
+    if (c <= 0x9f)
+        return std::nullopt;
     const QString character = QString::fromUcs4(&c, 1);
     // A fresh encoder for each character: an encoder's error, once set, stays set.
     QStringEncoder encoder(codePage);
@@ -40,10 +45,56 @@ std::optional<char> ByteOf(char32_t c) {
     return encoded[0];
 }
 
+// A composition joins at most 3 starters into one character (a Hangul syllable of three jamo),
+// so the NFC of 30 starters holds at least the 10 characters NormalizedStart must give.
+constexpr int decidingStarters = 30;
+// No character composes more than 3 marks of one combining class onto its starter, so past the
+// 16th mark of a class in one run of marks, none can reach the first characters of the NFC.
+constexpr unsigned char marksKeptPerClass = 16;
+
+// The canonical decomposition of c.
+QString Decomposed(char32_t c) {
+    if (QChar::decompositionTag(c) != QChar::Canonical)
+        return QString::fromUcs4(&c, 1);
+    return QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+}
+
+// The NFC of text, up to at least its first 9 characters (all of them in a shorter text), from
+// the stretch that decides them: the text is cut before a character that begins with a starter
+// once 30 starters came before it, as nothing after such a cut can change more than the last
+// character before it; and of each run of marks only the first 16 of each combining class are
+// kept. Qt's normalization reorders a run of marks in time that grows with the square of its
+// length, which made a field of 80,000 marks take 15 s.
+QString NormalizedStart(const QString& text) {
+    QString stretch;
+    int starters = 0;
+    std::array<unsigned char, 256> runMarks{}; // marks of each class in the current run
+    for (qsizetype i = 0; i < text.size();) {
+        const QString decomposed = Decomposed(NextCodePoint(text, i));
+        for (qsizetype j = 0; j < decomposed.size();) {
+            const bool first = j == 0;
+            const char32_t d = NextCodePoint(decomposed, j);
+            const unsigned char combiningClass = QChar::combiningClass(d);
+            if (combiningClass == 0) {
+                if (first && starters == decidingStarters)
+                    return stretch.normalized(QString::NormalizationForm_C);
+                ++starters;
+                runMarks.fill(0);
+            } else if (runMarks[combiningClass] == marksKeptPerClass) {
+                continue;
+            } else {
+                ++runMarks[combiningClass];
+            }
+            stretch.append(QString::fromUcs4(&d, 1));
+        }
+    }
+    return stretch.normalized(QString::NormalizationForm_C);
+}
+
 } // namespace
 
 void CopyToRecordField(char (&field)[recordFieldSize], const AnsiString& text) {
-    const QString normalized = ToQString(text).normalized(QString::NormalizationForm_C);
+    const QString normalized = NormalizedStart(ToQString(text));
     char stored[sizeof field] = {};
     std::size_t count = 0;
     for (qsizetype i = 0; i < normalized.size() && count < sizeof field - 1;) {

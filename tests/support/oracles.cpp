@@ -12,8 +12,8 @@
 
 namespace {
 
-// glibc's table of the code page leaves byte 0x98 unassigned; Windows, and Qt with it, read it
-// as the C1 control U+0098, so this oracle does too.
+// glibc's table of the code page, like Microsoft's, leaves byte 0x98 unassigned, so U+0098 is
+// never stored; a field that held the byte would show it as Qt reads it, the C1 control U+0098.
 constexpr char32_t unassignedInGlibc = 0x98;
 
 // Converts with glibc's iconv, which shares no code with Qt's converters. Empty on failure.
@@ -47,8 +47,6 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }
 
 bool InCodePage(char32_t c) {
-    if (c == unassignedInGlibc)
-        return true;
     char utf32[4];
     std::memcpy(utf32, &c, sizeof utf32);
     const auto encoded = Iconv("CP1251", "UTF-32LE", std::string_view(utf32, sizeof utf32));

@@ -2,7 +2,8 @@
 # Pastes a text with control characters into the real program's frequency field on a private X
 # server with an accessibility bus, presses Add, and checks that the field and the error box
 # show the characters as their pictures to a screen reader, and that the field still holds them
-# as pasted.
+# as pasted: copied out, selected with the mouse into the primary selection, and middle-clicked
+# into the price field.
 #   control_characters.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -48,9 +49,30 @@ kill "$clip_pid" 2>/dev/null || true
 click Edit3
 xdotool key ctrl+a ctrl+c
 wait_until_idle "$app_pid"
-if cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection clipboard); then
-    echo "the field holds the text as pasted"
-else
-    echo "FAIL: the field holds $(timeout 20 xclip -o -selection clipboard | od -c | head -2)" >&2
-    exit 1
-fi
+# Whether selection (clipboard or primary) holds the text as pasted.
+expect_pasted() {
+    if cmp -s "$scratch/pasted" <(timeout 20 xclip -o -selection "$1"); then
+        echo "$2 holds the text as pasted"
+    else
+        echo "FAIL: $2 holds $(timeout 20 xclip -o -selection "$1" | od -c | head -2)" >&2
+        exit 1
+    fi
+}
+expect_pasted clipboard "the field copied"
+
+# Dragged over from its left end to its right end: the primary selection.
+read -r x y width height <<<"$(layout_geometry Edit3)"
+xdotool mousemove --window "$window" $((x + 2)) $((y + height / 2)) mousedown 1 \
+    mousemove --window "$window" $((x + width - 2)) $((y + height / 2)) mouseup 1
+wait_until_idle "$app_pid"
+expect_pasted primary "the field's primary selection"
+
+# Middle-clicked into the price field, its "200" erased without selecting, which would take the
+# primary selection; then copied out.
+click Edit4
+xdotool key End BackSpace BackSpace BackSpace
+read -r x y <<<"$(centre_of Edit4)"
+xdotool mousemove --window "$window" "$x" "$y" click 2
+xdotool key ctrl+a ctrl+c
+wait_until_idle "$app_pid"
+expect_pasted clipboard "the price field middle-clicked into"

@@ -1,5 +1,6 @@
 #include "grid/internal/StringGridModel.h"
 
+#include "text/ControlPictures.h"
 #include "text/QtText.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -83,7 +84,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
         return text.empty() && (col == 1 || !DataRowBlank(row)) ? QVariant(blankCellName_)
                                                                 : QVariant();
     }
-    return ToQString(text);
+    return WithVisibleControls(ToQString(text));
 }
 
 Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
@@ -106,7 +107,8 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) {
         return QVariant();
     }
-    return ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1));
+    return WithVisibleControls(
+        ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1)));
 }
 
 void StringGridModel::ScheduleFlush() {

@@ -1,0 +1,51 @@
+#include "text/EditHistory.h"
+
+#include <utility>
+
+namespace {
+
+// A text's heap block: its UTF-16 units with a terminator, and the header Qt and malloc add.
+std::size_t BlockBytes(const QString& text) {
+    constexpr std::size_t header = 32;
+    return text.isEmpty() ? 0 : header + 2 * (static_cast<std::size_t>(text.size()) + 1);
+}
+
+} // namespace
+
+std::size_t EditHistory::BytesOf(const TextChange& change) {
+    return sizeof change + BlockBytes(change.removed) + BlockBytes(change.inserted);
+}
+
+void EditHistory::Record(TextChange change) {
+    for (const TextChange& undone : redo_)
+        bytes_ -= BytesOf(undone);
+    redo_.clear();
+    bytes_ += BytesOf(change);
+    undo_.push_back(std::move(change));
+    while (bytes_ > budgetBytes) {
+        bytes_ -= BytesOf(undo_.front());
+        undo_.pop_front();
+    }
+}
+
+std::optional<TextChange> EditHistory::Undo() {
+    if (undo_.empty())
+        return std::nullopt;
+    redo_.push_back(std::move(undo_.back()));
+    undo_.pop_back();
+    return redo_.back();
+}
+
+std::optional<TextChange> EditHistory::Redo() {
+    if (redo_.empty())
+        return std::nullopt;
+    undo_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
+    return undo_.back();
+}
+
+void EditHistory::Clear() {
+    undo_.clear();
+    redo_.clear();
+    bytes_ = 0;
+}
