@@ -130,6 +130,27 @@ TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
     EXPECT_LT(after, before + 2 * EditHistory::budgetBytes) << "grew by " << after - before;
 }
 
+// Each picture of a control character is drawn as a glyph of its own in the window's font (or
+// the fallback Qt finds for it), none as the box of a character no font has.
+TEST(Edit, ControlPicturesAreDrawnDistinctly) {
+    TEdit edit;
+    edit.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    edit.resize(60, 21);
+    const auto drawn = [&edit](char16_t c) {
+        edit.setText(QString(QChar(c)));
+        return edit.grab().toImage();
+    };
+    const QImage missing = drawn(0x0378); // unassigned
+    std::vector<QImage> pictures;
+    for (char16_t c = 0x2400; c <= 0x2421; ++c) {
+        pictures.push_back(drawn(c));
+        EXPECT_NE(pictures.back(), missing) << std::hex << int(c) << " has no glyph";
+        for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
+            EXPECT_NE(pictures[i], pictures.back())
+                << std::hex << int(c) << " looks like " << int(0x2400 + i);
+    }
+}
+
 TEST(Label, SetTextFitsTheWidthAndKeepsTheRest) {
     QWidget window;
     auto* label = new TLabel(&window);
