@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
@@ -112,8 +114,9 @@ TEST(Edit, ContextMenuCopiesCutsAndUndoesTheCharacters) {
                               "B");
 }
 
-// Pasting 4 MiB and deleting it again, three times over, leaves what the history keeps: no
-// more than its budget, where QLineEdit's own kept some 130 MB a time.
+// Pasting 4 MiB and deleting it again, three times over, then dropping it and deleting it,
+// leaves what the history keeps: no more than its budget, where QLineEdit's own kept some
+// 130 MB a time.
 TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
     TEdit edit;
     const QString pasted(4 << 20, '9');
@@ -125,6 +128,13 @@ TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_Delete);
     }
+    QMimeData dropped;
+    dropped.setText(pasted);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(edit).event(&drop); // straight to the edit: no drag is running
+    EXPECT_EQ(edit.text().size(), pasted.size());
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete);
     QGuiApplication::clipboard()->clear();
     const std::size_t after = HeapInUse();
     EXPECT_LT(after, before + 2 * EditHistory::budgetBytes) << "grew by " << after - before;

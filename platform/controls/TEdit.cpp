@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -214,6 +216,18 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     CorrectPrimarySelection();
+}
+
+// A text dropped on the edit goes in where it was dropped, as a paste does.
+void TEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    ReplaceSelection(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 // A middle click pastes the primary selection where the press put the cursor.
