@@ -1,6 +1,6 @@
 #include "node_blocks.h"
 
 void node_blocks::give_back() noexcept {
-    while (first_)
+    while (kept_ > 0)
         drop_one();
 }

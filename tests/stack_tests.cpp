@@ -320,4 +320,32 @@ TEST(StackOwnership, KeptBlocksAreReusedAndGivenBackByClearAndTheLastRelease) {
     EXPECT_EQ(live_allocations, before);
 }
 
+// Blocks released while a relisting lives serve the next relisting only, and the others only
+// pushes made outside one, so a stack's own pushes never land among a relisting's blocks.
+TEST(StackOwnership, ARelistingsBlocksAreKeptApartFromOtherPushes) {
+    const std::size_t before = live_allocations;
+    stack s = stack_of_prices({1, 2, 3});
+    const auto push_and_pop_relisting = [&s] {
+        const node_blocks::relisting listing;
+        stack copy = s;
+        copy.push(make_monitor("in", "listing", 0, 4));
+        const node* const block = copy.head.get();
+        copy.pop();
+        return block;
+    };
+    const node* const relisted = push_and_pop_relisting();
+    s.push(make_monitor("own", "push", 0, 5));
+    const node* const own = s.head.get();
+    EXPECT_NE(own, relisted);
+    s.pop();
+    EXPECT_EQ(node_blocks::kept(), 2u);
+
+    EXPECT_EQ(push_and_pop_relisting(), relisted);
+    s.push(make_monitor("own", "again", 0, 6));
+    EXPECT_EQ(s.head.get(), own);
+    s = stack();
+    EXPECT_EQ(node_blocks::kept(), 0u);
+    EXPECT_EQ(live_allocations, before);
+}
+
 } // namespace

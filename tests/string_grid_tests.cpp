@@ -169,6 +169,32 @@ TEST(StringGridHeadings, RowZeroAndColumnZeroAreTheHeaders) {
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), "ACME");
 }
 
+// A grid that came down from many rows gets a new row header, which must show the rows and their
+// headings as the one it replaces did.
+TEST(StringGridHeadings, RowHeaderStaysAsItWasAfterTheGridShrinksFromManyRows) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    grid->setGeometry(0, 0, 441, 321);
+    grid->SetColWidths({"30"});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QHeaderView* before = grid->verticalHeader();
+    const int rowHeight = before->sectionSize(0);
+    for (const int rows : {100'000, 3}) {
+        SCOPED_TRACE(rows);
+        grid->SetRowCount(rows);
+        grid->SetCells(0, 2, "2");
+        QCoreApplication::processEvents();
+        const QHeaderView* header = grid->verticalHeader();
+        EXPECT_TRUE(header->isVisible());
+        EXPECT_EQ(header->count(), rows - 1);
+        EXPECT_EQ(header->width(), 30);
+        EXPECT_EQ(header->sectionSize(rows - 2), rowHeight);
+        EXPECT_EQ(header->sectionViewportPosition(1), rowHeight);
+        EXPECT_EQ(header->model()->headerData(1, Qt::Vertical).toString(), "2");
+    }
+}
+
 TEST(StringGridHeadings, FixedCellsShowTheirTextAsItStands) {
     QWidget window;
     auto* grid = new TStringGrid(&window);

@@ -81,6 +81,9 @@ void BlankDataRows(TStringGrid* grid, int first, int rows) {
 } // namespace
 
 void ShowStack(stack s) {
+    // The listing's nodes come from, and go back to, blocks of their own, so st's pushes lie in
+    // push order (find on a stack built by Adds in listing_bench).
+    const node_blocks::relisting listing;
     stack reversed;
     TStringGrid* grid = Form1->StringGrid1;
     const int rows = grid->RowCount(); // as the calling handler set it
@@ -109,6 +112,7 @@ void ShowStack(stack s) {
     listedRecords = b - 1;
     while (!reversed.empty())
         s.push(*reversed.pop());
+    s = stack(); // its own nodes, released while the listing's blocks take them
 }
 
 void TForm1::Button1Click() {

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int defaultRowHeight = 24;
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
-    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    SetNewRowHeader();
     setItemDelegate(new GridCellDelegate(this));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -32,7 +33,6 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new Strin
     setCornerButtonEnabled(false);
 
     horizontalHeader()->setFixedHeight(defaultRowHeight);
-    verticalHeader()->setDefaultSectionSize(defaultRowHeight);
     // Cell (0, 0) is where the two headers meet, on the table view's corner button.
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     corner_->installEventFilter(this);
@@ -98,6 +98,22 @@ void TStringGrid::SetRowCount(int rows) {
     if (rows > RowCount())
         RequireRoomToDraw();
     model_->SetGridRowCount(rows);
+    mostRows_ = std::max(mostRows_, RowCount());
+    // Qt's header keeps the capacity of its list of rows, 8 bytes a row, when rows go; a new one
+    // holds the rows there are (the resident set after Clear in growth_bench).
+    if (mostRows_ - RowCount() >= manyRows && RowCount() <= mostRows_ / 2) {
+        SetNewRowHeader();
+        ApplyColWidths();
+        mostRows_ = RowCount();
+    }
+}
+
+void TStringGrid::SetNewRowHeader() {
+    // The table view deletes the header it had.
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight);
+    if (isVisible())
+        verticalHeader()->show();
 }
 
 int TStringGrid::ColCount() const {

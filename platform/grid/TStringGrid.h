@@ -70,7 +70,11 @@ protected:
     void rowsInserted(const QModelIndex& parent, int first, int last) override;
 
 private:
+    // A grid that came down from this many rows more gets a new row header.
+    static constexpr int manyRows = 65'536;
+
     void ApplyColWidths();
+    void SetNewRowHeader();
     // Makes the first data cell current when the grid has the focus and no current cell.
     void EnsureCurrentCell();
 
@@ -78,4 +82,5 @@ private:
     QAbstractButton* corner_ = nullptr;
     int defaultColWidth_ = 64;
     std::vector<int> colWidths_;
+    int mostRows_ = 0; // since the row header was made
 };
