@@ -133,7 +133,7 @@ void TEdit::CorrectPrimarySelection() const {
         CopySelection(QClipboard::Selection);
 }
 
-// The standard menu, with its undo, redo, cut and copy doing the edit's own.
+// The standard menu, whose undo, redo, cut, copy, paste and delete are the edit's own.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     const auto rewire = [menu, this](QKeySequence::StandardKey key, auto action, bool enabled) {
