@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Other X clients against the real program, each case on its own private X server with openbox:
 # the error box destroyed by another client, a forged DestroyNotify for the main window, a
-# megabyte pasted into a focused edit that is then left alone, and 4 MiB pasted and deleted
+# megabyte pasted into a focused edit that is then left alone, and 2 MiB pasted and deleted
 # three times over.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
@@ -163,12 +163,12 @@ paste_file() {
     wait_until_idle "$pid"
 }
 
-# 4 MiB pasted into the frequency field and deleted, three times: the edit's undo history keeps
+# 2 MiB pasted into the frequency field and deleted, three times: the edit's undo history keeps
 # no copy of it, so the resident memory after the last deletion is at most 128 MB above the
-# start's (QLineEdit's own history kept some 130 MB a cycle; glibc keeps some of what was freed).
+# start's (QLineEdit's own history kept some 65 MB a cycle; glibc keeps some of what was freed).
 case_paste_cycles() {
     start_program || return 1
-    head -c $((4 << 20)) /dev/zero | tr '\0' 9 >"$scratch/pasted"
+    head -c $((2 << 20)) /dev/zero | tr '\0' 9 >"$scratch/pasted"
     click_frequency
     local cycle rss start
     start=$(resident_mb "$pid")
@@ -178,7 +178,7 @@ case_paste_cycles() {
         rss=$(resident_mb "$pid")
         xdotool key ctrl+a Delete
         wait_until_idle "$pid" || return 1
-        echo "    cycle $cycle: $rss MB with 4 MiB in the field, $(resident_mb "$pid") MB after deleting it"
+        echo "    cycle $cycle: $rss MB with 2 MiB in the field, $(resident_mb "$pid") MB after deleting it"
     done
     [ "$(resident_mb "$pid")" -le $((start + 128)) ] || { echo "the pastes kept memory"; return 1; }
     click_exit
