@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/monitorstack/monitor-stack)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/required-tools.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# Qt's own strings in the user's language; without them the program works, in English there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A one-window desktop program that keeps a stack of monitor records in memory.

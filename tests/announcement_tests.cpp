@@ -59,13 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnnouncementCase{"three_adds_then_delete",
                          {Step::Add, Step::Add, Step::Add, Step::Delete},
                          "записей в стеке: 2"},
-        AnnouncementCase{"last_delete", {Step::Add, Step::Delete}, "stek pust"},
-        AnnouncementCase{"delete_on_empty", {Step::Delete}, "stek pust"},
-        AnnouncementCase{"clear", {Step::Add, Step::Add, Step::Clear}, "stek pust"},
+        AnnouncementCase{"last_delete", {Step::Add, Step::Delete}, "стек пуст"},
+        AnnouncementCase{"delete_on_empty", {Step::Delete}, "стек пуст"},
+        AnnouncementCase{"clear", {Step::Add, Step::Add, Step::Clear}, "стек пуст"},
         AnnouncementCase{
             "failed_add_keeps_the_last", {Step::Add, Step::BadAdd}, "записей в стеке: 1"},
         AnnouncementCase{"found", {Step::Add, Step::Search200}, "AMD Athlon3000''"},
-        AnnouncementCase{"not_found", {Step::Add, Step::Search700}, "net takogo monitora"},
+        AnnouncementCase{"not_found", {Step::Add, Step::Search700}, "нет такого монитора"},
         AnnouncementCase{"search_after_add", {Step::Search200, Step::Add}, "записей в стеке: 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 

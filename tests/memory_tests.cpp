@@ -1,6 +1,11 @@
 #include "heap_in_use.h"
 #include "window_fixture.h"
 
+#include <QMessageBox>
+#include <QTimer>
+
+#include <vector>
+
 namespace {
 
 // Every Add and every Delete relists the whole stack, making and releasing a copy of each node.
@@ -65,6 +70,35 @@ TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
     // The nodes left behind would be 20,000 bytes.
     EXPECT_LT(static_cast<long long>(HeapInUse()) - static_cast<long long>(empty),
               static_cast<long long>(records * sizeof(node)));
+}
+
+// Each box makes its window, icons and buttons; once closed, none of it may stay behind.
+TEST_F(WindowTest, ErrorBoxesLeaveNothingOnTheHeapOnceClosed) {
+    const std::size_t empty = HeapInUse();
+    const std::vector<char> block(1 << 20);
+    if (HeapInUse() < empty + block.size())
+        GTEST_SKIP() << "the heap measure does not see this program's allocations";
+    Application->OnException = nullptr;
+    const auto show_boxes = [](int boxes) {
+        const Exception error("'x' is not a valid integer value");
+        for (int i = 0; i < boxes; ++i) {
+            QObject guard; // drops the close if no box opens
+            QTimer::singleShot(0, &guard, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->accept();
+            });
+            Application->ShowException(&error);
+            QApplication::processEvents();
+        }
+    };
+    // The first boxes make what Qt keeps for good: fonts, the style's pictures.
+    show_boxes(100);
+    const std::size_t before = HeapInUse();
+    constexpr int boxes = 2'000;
+    show_boxes(boxes);
+    const auto grown = static_cast<long long>(HeapInUse()) - static_cast<long long>(before);
+    // A box's icon pixmaps alone are some 2 KiB.
+    EXPECT_LT(grown, boxes * 64LL) << grown << " bytes more after " << boxes << " boxes";
 }
 
 } // namespace

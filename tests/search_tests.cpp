@@ -1,5 +1,10 @@
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
 namespace {
 
 struct Record {
@@ -92,6 +97,39 @@ TEST_F(WindowTest, BadSearchKeyIsShownAndTheLabelsStay) {
     EXPECT_EQ(shown[1], "'2OO' is not a valid integer value");
     EXPECT_EQ(Form1->StringGrid1->RowCount(), rows);
     EXPECT_EQ(Form1->Label6->GetText(), " ");
+}
+
+// A result cut at the window's edge carries its whole text as its tooltip, shown over the label,
+// and as its accessible name; a result that fits has no tooltip.
+TEST_F(WindowTest, ClippedResultLabelCarriesItsWholeText) {
+    Add("ШШШШШШШШШ", "<b>ШШШШШШ", "2147483647", "1");
+    Add("AMD", "Athlon", "3000", "200");
+    const auto showTipOver = [](TLabel* label) {
+        // The mouse's events go past the label to the form, which is asked for the tooltip.
+        const QPoint over = label->geometry().topLeft() + QPoint(4, 4);
+        QHelpEvent help(QEvent::ToolTip, over, Form1->mapToGlobal(over));
+        QApplication::sendEvent(Form1, &help);
+    };
+    Type(Form1->Edit5, "1");
+    Click(Form1->Button3);
+    TLabel* cut = Form1->Label8;
+    const QString whole = QString::fromUtf8("<b>ШШШШШШ2147483647''");
+    ASSERT_GT(cut->geometry().right(), Form1->rect().right());
+    EXPECT_EQ(cut->toolTip(), whole);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cut)->text(QAccessible::Name), whole);
+    showTipOver(cut);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), whole)
+        << "shown as plain text";
+    QToolTip::hideText();
+
+    ASSERT_LE(Form1->Label7->geometry().right(), Form1->rect().right());
+    EXPECT_EQ(Form1->Label7->toolTip(), "");
+    Type(Form1->Edit5, "200");
+    Click(Form1->Button3);
+    EXPECT_EQ(cut->toolTip(), "");
+    showTipOver(cut);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 } // namespace

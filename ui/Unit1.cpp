@@ -27,10 +27,11 @@ FreedMemory freed;
 // How many records the last complete listing showed; ShowStack counts them on its one walk.
 int listedRecords = 0;
 
-// Tells a screen reader what st holds after a command changed it: the status line when it is
-// empty, how many records it holds otherwise.
+// Tells a screen reader what st holds after a command changed it: the status line, in Cyrillic,
+// when it is empty, how many records it holds otherwise. The window's transliterated texts are
+// spoken in Cyrillic, as a Russian voice reads Latin letters by English rules.
 void AnnounceStack() {
-    Form1->Announce(listedRecords == 0 ? Form1->Label6->GetText()
+    Form1->Announce(listedRecords == 0 ? "стек пуст"
                                        : "записей в стеке: " + IntToStr(listedRecords));
 }
 
@@ -161,6 +162,8 @@ void TForm1::Button3Click() {
     } else {
         Label7->SetText("net takogo");
         Label8->SetText("monitora");
+        Announce("нет такого монитора");
+        return;
     }
     Announce(Label7->GetText() + " " + Label8->GetText());
 }

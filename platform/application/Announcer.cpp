@@ -31,11 +31,18 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 }
 
 void Announcer::Announce(const AnsiString& text) {
-    setAccessibleName(ToQString(text));
+    const QString spoken = ToQString(text);
+    setAccessibleName(spoken);
     // With no assistive technology listening there is no one to tell, and showing would only
     // post events.
     if (!QAccessible::isActive())
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 45 and later speak an announcement as it stands, without the word "notification".
+    QAccessibleAnnouncementEvent announcement(this, spoken);
+    QAccessible::updateAccessibility(&announcement);
+#else
     hide();
     show();
+#endif
 }

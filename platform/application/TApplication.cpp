@@ -2,7 +2,10 @@
 
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
+#include "application/FatalError.h"
+#include "application/GuardedApplication.h"
 #include "application/PlatformChoice.h"
+#include "application/QtTranslations.h"
 #include "application/StartFailure.h"
 #include "application/TForm.h"
 #include "text/QtText.h"
@@ -41,7 +44,9 @@ void DrawOnlyOnThreadsThatExist() {
 // Never destroyed, so nothing it holds is destroyed after Qt's own statics.
 TApplication* Application = new TApplication;
 
-TApplication::TApplication() = default;
+TApplication::TApplication() {
+    EndWithErrorOnUncaughtException();
+}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
@@ -58,11 +63,12 @@ void TApplication::Initialize(int argc, char** argv, const char* desktopFileName
         const StartFailureReport startFailureReport(programName, argc, argv);
         PreferX11();
         programArgumentCount = argc;
-        qtApplication_ = std::make_unique<QApplication>(programArgumentCount, argv);
+        qtApplication_ = std::make_unique<GuardedApplication>(programArgumentCount, argv);
     }
     // Layouts ask for "MS Sans Serif". Where a machine lacks it, Liberation Sans has nearly the
     // same widths, so captions fit the sizes the layout gives them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallQtTranslations(QLocale::system());
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -105,16 +111,25 @@ void TApplication::ShowException(const Exception* e) {
     ShowErrorBox(MainForm, QApplication::applicationName(), ToQString(e->Message));
 }
 
-void TApplication::HandleException() {
+void TApplication::HandleException() noexcept {
+    try {
+        ShowCurrentException();
+    } catch (...) {
+        EndWithCurrentException();
+    }
+}
+
+// Rethrows what it cannot show.
+void TApplication::ShowCurrentException() {
+    const QCoreApplication* qt = QCoreApplication::instance();
+    if (qt != nullptr && QThread::currentThread() != qt->thread())
+        throw;
     try {
         throw;
     } catch (const Exception& e) {
         ShowException(&e);
     } catch (const std::bad_alloc&) {
-        memoryReserve_.Release();
-        const Exception outOfMemory("Out of memory");
-        ShowException(&outOfMemory);
-        memoryReserve_.Retake();
+        ShowOutOfMemory();
     } catch (const std::exception& e) {
         const Exception wrapped(e.what());
         ShowException(&wrapped);
@@ -122,6 +137,17 @@ void TApplication::HandleException() {
         const Exception unknown("Unknown error");
         ShowException(&unknown);
     }
+}
+
+void TApplication::ShowOutOfMemory() {
+    if (showingOutOfMemory_)
+        return;
+    showingOutOfMemory_ = true;
+    memoryReserve_.Release();
+    const Exception outOfMemory("Out of memory");
+    ShowException(&outOfMemory);
+    memoryReserve_.Retake();
+    showingOutOfMemory_ = false;
 }
 
 void TApplication::RunHandler(const std::function<void()>& handler) noexcept {

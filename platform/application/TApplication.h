@@ -41,8 +41,11 @@ public:
     void ShowException(const Exception* e);
 
     // Call only inside a catch block: shows the exception being handled, whatever its type.
-    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is.
-    void HandleException();
+    // std::bad_alloc is shown as "Out of memory", with the memory reserve given up while it is;
+    // while that box is open, a further std::bad_alloc is not shown again. Where no box can be
+    // shown (off the GUI thread, or showing it fails too), ends the program with the message
+    // on stderr and status 1.
+    void HandleException() noexcept;
 
     // How every control runs its event handler: takes the memory reserve back first when there
     // is room again, and shows what the handler throws through HandleException, so no
@@ -53,6 +56,8 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    void ShowCurrentException();
+    void ShowOutOfMemory();
     void Adopt(std::unique_ptr<TForm> form);
     void TearDown();
 
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
     // Enough for the error box's window, its icon and its text when the heap is exhausted.
     MemoryReserve memoryReserve_{8 << 20};
+    bool showingOutOfMemory_ = false;
 };
 
 template <class Form> void TApplication::CreateForm(Form** form) {

@@ -1,6 +1,7 @@
 #include "application/TForm.h"
 
 #include "application/Announcer.h"
+#include "application/FormScrolling.h"
 #include "application/ScreenPlacement.h"
 
 #include <QCloseEvent>
@@ -12,10 +13,12 @@
 
 TForm::TForm(LayoutLoader load) {
     load(this);
+    const QRect available = screen()->availableGeometry();
+    layoutSize_ = ScrollWhereLayoutDoesNotFit(this, size(), available.size());
+    resize(layoutSize_);
     announcer_ = new Announcer(this);
-    layoutSize_ = size();
     // Before the window exists, so it is created where it shows.
-    move(PlaceOnScreen(QRect(pos(), layoutSize_), screen()->availableGeometry()));
+    move(PlaceOnScreen(QRect(pos(), layoutSize_), available));
 }
 
 void TForm::Close() {

@@ -23,7 +23,8 @@ template <class Layout> void LoadLayout(QWidget* form) {
 // The layout's position and size are the outer frame's, as on the original platform: once a
 // window manager has framed the form, the client area shrinks by the frame so the frame keeps
 // the layout's size. Without a frame the client area has the layout's size. A frame that would
-// not fit on the screen at the layout's position is moved onto it.
+// not fit on the screen at the layout's position is moved onto it; on a screen too small for the
+// layout, the frame takes the screen's size at most and the controls scroll inside it.
 class TForm : public QWidget {
     Q_OBJECT
 

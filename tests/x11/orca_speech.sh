@@ -2,11 +2,36 @@
 # Runs Debian's screen reader Orca against the program on a private X server, drives the window
 # with keys and checks what Orca speaks: the window and the grid at start, each control on Tab,
 # a search found and not found, an Add, a Clear and the error box; an empty row, the headings,
-# and nothing of the grid after a Delete or Clear pressed on its button.
-#   orca_speech.sh PROGRAM
+# and nothing of the grid after a Delete or Clear pressed on its button. With
+# beside-another-orca, a stand-in for the user's own Orca runs meanwhile.
+#   orca_speech.sh PROGRAM [beside-another-orca]
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+
+# Orca will not start while `pgrep -u UID -x orca` finds another process of the same user named
+# orca, the user's own screen reader too. In a process namespace of its own, with its own /proc,
+# the check's Orca sees only the check's processes, and everything the check started ends with it.
+in_own_namespace=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
+if [ -z "${IN_OWN_PROCESS_NAMESPACE:-}" ]; then
+    if [ "${2:-}" = beside-another-orca ]; then
+        # What Orca looks for: a process of this user whose name is orca.
+        stand_in=$(mktemp -d)
+        cp "$(command -v sleep)" "$stand_in/orca"
+        "$stand_in/orca" infinity &
+        stand_in_pid=$!
+        trap 'kill "$stand_in_pid" 2>/dev/null; rm -rf "$stand_in"' EXIT
+    fi
+    if "${in_own_namespace[@]}" true 2>/dev/null; then
+        status=0
+        IN_OWN_PROCESS_NAMESPACE=1 "${in_own_namespace[@]}" -- "$0" "$@" || status=$?
+        exit "$status"
+    fi
+    if pgrep -u "$(id -u)" -x orca >/dev/null; then
+        echo "skipped: another Orca of this user runs, and unshare cannot make a process namespace here"
+        exit 77
+    fi
+fi
 
 if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
     # Runs again on a private session bus, which ends with it, with nothing of the caller's
@@ -91,10 +116,12 @@ xvfb_start
 wm_start
 accessibility_start
 
-# Orca will not start while another Orca of the same user runs, so these checks take turns.
-# Only this shell holds the lock, so it ends with it.
-exec 9>"${TMPDIR:-/tmp}/monitor-stack-orca-check.$(id -u).lock"
-flock -w 240 9 || { echo "FAIL: another Orca check held the lock for 4 minutes" >&2; exit 1; }
+# Outside a namespace of its own, Orca will not start while another Orca of the same user runs,
+# so these checks take turns. Only this shell holds the lock, so it ends with it.
+if [ -z "${IN_OWN_PROCESS_NAMESPACE:-}" ]; then
+    exec 9>"${TMPDIR:-/tmp}/monitor-stack-orca-check.$(id -u).lock"
+    flock -w 240 9 || { echo "FAIL: another Orca check held the lock for 4 minutes" >&2; exit 1; }
+fi
 
 # Orca writes its debug file in 8 KB blocks, but each line at once to a terminal: script gives it
 # one and copies it to the log. The shell that script starts becomes Orca, so its PID is Orca's.
@@ -127,7 +154,7 @@ press Tab "стек мониторов" "Tab back to the grid"
 press Tab "добавить push button." "Tab"
 press space "записей в стеке: 1" "Add"
 press "Tab Tab Tab Tab Tab Tab" "поиск push button." "Tab to search"
-press space "net takogo monitora" "search for 700"
+press space "нет такого монитора" "search for 700"
 press Tab "цена для поиска text." "Tab to the search price"
 type_text 200
 press shift+Tab "поиск push button." "back to search"
@@ -140,7 +167,7 @@ press space "'abc' is not a valid integer value" "the error box"
 press Return "поиск push button." "the error box closed"
 
 press "Tab Tab" "очистить стек push button." "Tab to clear"
-press space "stek pust" "Clear"
+press space "стек пуст" "Clear"
 
 # What Orca spoke since the first FROM lines must not name the grid or a cell: the focus stayed
 # on the button.
@@ -185,6 +212,6 @@ press Tab "поиск push button." "Tab"
 expect_no_grid_speech "$from" "Delete"
 press "Tab Tab" "очистить стек push button." "Tab to clear"
 from=$(spoken | wc -l)
-press space "stek pust" "Clear"
+press space "стек пуст" "Clear"
 press Tab "выход push button." "Tab"
 expect_no_grid_speech "$from" "Clear"

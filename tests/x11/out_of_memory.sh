@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Runs the real program under an address-space limit on a private X server with openbox, presses
-# Add until the heap is exhausted and the error box opens, closes it, clears the stack, adds a
-# record and exits with выход; checks that the program lived through it all, exited 0 and wrote
-# no heap report. RUNS runs (five unless given), each on its own server.
+# Runs the real program under an address-space limit on a private X server with openbox and an
+# accessibility bus, presses Add until the heap is exhausted and the error box opens, reads the
+# box through AT-SPI as a screen reader does, closes it, clears the stack, adds a record, pastes
+# 10 MiB into the frequency field and reads the box that opens, and exits with выход; checks
+# that the program lived through it all with the records it held, exited 0 and wrote no heap
+# report. RUNS runs (five unless given), each on its own server.
 #   out_of_memory.sh PROGRAM [RUNS]
 # Under AddressSanitizer the program maps terabytes of shadow memory, so an address-space limit
 # means nothing there: the check skips itself (status 77).
 set -uo pipefail
 program=$1
 runs=${2:-5}
-source "$(dirname "$0")/xvfb.sh"
-source "$(dirname "$0")/layout.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+source "$here/layout.sh"
 skipped=77
 if ldd "$program" | grep -q libasan; then
     echo "skipped: an address-space limit does not apply under AddressSanitizer"
     exit $skipped
+fi
+
+if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
+    # Runs again on a private session bus, which ends with it.
+    exec env ON_PRIVATE_SESSION_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
 # Room left above what the idle program holds: the grid keeps 2 MiB free for drawing, so some
@@ -26,6 +34,8 @@ heap_report='AddressSanitizer|LeakSanitizer|runtime error|double free|free\(\)|m
 click_add() { click Button1; }
 click_clear() { click Button4; }
 click_exit() { click Button5; }
+# Reads the box through AT-SPI until a label reads $1, and prints the grid's rows.
+read_box() { /usr/bin/python3 "$here/read_error_box.py" "$@" 2>>"$log"; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # xdotool complains of a focus it finds odd while the box comes and goes.
 key() { xdotool key "$@" 2>/dev/null; }
@@ -64,7 +74,7 @@ add_until_box() {
 # One run; sets step to the last step reached and status to the exit status.
 run_once() {
     status="not run" step=start
-    xvfb_start && wm_start || return 1
+    xvfb_start && wm_start && accessibility_start || return 1
     # One malloc arena, which gives back what it does not use, so the heap grows and shrinks in
     # the address space the limit counts, not inside an arena reserved or kept in advance.
     env -u WAYLAND_DISPLAY GLIBC_TUNABLES="$one_arena" "$program" >>"$log" 2>&1 &
@@ -79,9 +89,15 @@ run_once() {
     tighten_limit || return 1
     step="Add until the box"
     add_until_box || return 1
+    step="reading the box"
+    local rows
+    rows=$(read_box "Out of memory") || return 1
+    [ "$(windows)" -eq 2 ] || return 1
     step="closing the box"
     key Return
     wait_for_windows "$pid" 1 || return 1
+    step="reading the grid"
+    [ "$(read_box)" = "$rows" ] || { echo "the grid had $rows rows, now fewer" >>"$log"; return 1; }
     step="Clear"
     click_clear
     wait_until_idle "$pid" || return 1
@@ -89,6 +105,19 @@ run_once() {
     click_add
     wait_until_idle "$pid" || return 1
     [ "$(windows)" -eq 1 ] || { echo "Add after Clear opened a box" >>"$log"; return 1; }
+    step="pasting 10 MiB"
+    rows=$(read_box) || return 1
+    head -c $((10 << 20)) /dev/zero | tr '\0' 7 | xclip -quiet -selection clipboard 2>/dev/null &
+    clip_pid=$!
+    click Edit3
+    key ctrl+a ctrl+v
+    wait_until_idle "$pid" || return 1
+    kill "$clip_pid" 2>/dev/null
+    step="reading the box after the paste"
+    read_box "Out of memory" >/dev/null || return 1
+    [ "$(read_box)" = "$rows" ] || { echo "the grid had $rows rows, now fewer" >>"$log"; return 1; }
+    key Return
+    wait_for_windows "$pid" 1 || return 1
     step="выход"
     click_exit
     wait_for_exit "$pid"
@@ -99,12 +128,13 @@ export QT_QPA_PLATFORM=xcb # xvfb_start sets DISPLAY
 runtime=$(mktemp -d) # Qt wants a private runtime folder
 export XDG_RUNTIME_DIR=$runtime
 log=$(mktemp)
-trap 'rm -rf "$log" "$runtime"' EXIT
+trap 'kill ${clip_pid:-} 2>/dev/null; rm -rf "$log" "$runtime"' EXIT
 failed=0
 for ((run = 1; run <= runs; ++run)); do
     : >"$log"
     run_once
     [ "$status" = "not run" ] && kill -0 "${pid:-0}" 2>/dev/null && wait_for_exit "$pid"
+    accessibility_stop
     xvfb_stop
     verdict=ok
     if grep -qE "$heap_report" "$log"; then

@@ -121,7 +121,11 @@ wait_for_exit() {
 vacant_display() {
     local n
     for ((n = 1000; n < 1100; ++n)); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        # Where the socket is missing, Xlib and xcb try TCP port 6000 + n on this machine.
+        (exec 3<>"/dev/tcp/127.0.0.1/$((6000 + n))") 2>/dev/null && continue
+        echo ":$n"
+        return 0
     done
     return 1
 }
