@@ -46,14 +46,13 @@ TEST(FormScrolling, ScrollsTheControlsOfAFormTooLargeForTheScreen) {
     auto* area = f.form->findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
     const int bar = area->verticalScrollBar()->sizeHint().width();
-    EXPECT_EQ(size, QSize(300 + bar, 150)) << "room for the scroll bar beside the controls";
-    EXPECT_EQ(size.boundedTo(QSize(640, 150)), size);
+    EXPECT_EQ(size, QSize(300 + bar, 400)) << "room for the scroll bar beside the controls";
     EXPECT_EQ(f.bottom->parentWidget(), area->widget());
     EXPECT_EQ(f.bottom->pos(), QPoint(200, 370)) << "controls keep their places";
     EXPECT_EQ(area->widget()->size(), QSize(300, 400));
     EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
 
-    f.form->resize(size);
+    f.form->resize(size.boundedTo(QSize(640, 150)));
     f.form->show();
     f.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));

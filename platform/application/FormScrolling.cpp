@@ -56,7 +56,6 @@ QSize ScrollWhereLayoutDoesNotFit(QWidget* form, QSize layoutSize, QSize availab
 
     // A scroll bar along one side takes room from the other.
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    const QSize wanted(layoutSize.width() + (scrollsDown ? bar : 0),
-                       layoutSize.height() + (scrollsAcross ? bar : 0));
-    return wanted.boundedTo(available);
+    return {layoutSize.width() + (scrollsDown ? bar : 0),
+            layoutSize.height() + (scrollsAcross ? bar : 0)};
 }

@@ -64,8 +64,10 @@ private:
     std::unique_ptr<QApplication> qtApplication_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::unique_ptr<DestroyedWindowWatch> mainWindowWatch_;
-    // Enough for the error box's window, its icon and its text when the heap is exhausted.
-    MemoryReserve memoryReserve_{8 << 20};
+    // For the "Out of memory" box when the heap is exhausted. Opening the first one takes at most
+    // 259 KiB of heap and 348 KiB more address space on Qt 6.4 and 6.8 (bench/error_box_reserve),
+    // so this leaves room for what that measure cannot see.
+    MemoryReserve memoryReserve_{2 << 20};
     bool showingOutOfMemory_ = false;
 };
 

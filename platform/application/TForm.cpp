@@ -14,7 +14,10 @@
 TForm::TForm(LayoutLoader load) {
     load(this);
     const QRect available = screen()->availableGeometry();
-    layoutSize_ = ScrollWhereLayoutDoesNotFit(this, size(), available.size());
+    const QSize needed = ScrollWhereLayoutDoesNotFit(this, size(), available.size());
+    if (needed != size())
+        scrolledSize_ = needed;
+    layoutSize_ = needed.boundedTo(available.size());
     resize(layoutSize_);
     announcer_ = new Announcer(this);
     // Before the window exists, so it is created where it shows.
@@ -54,7 +57,17 @@ void TForm::FitFrameToLayoutSize() {
     // At a fractional scale the margins are rounded to whole logical pixels, which can leave the
     // frame a device pixel larger than the layout, past the screen's edge; one less keeps it in.
     const int roundingSlack = std::trunc(devicePixelRatio()) == devicePixelRatio() ? 0 : 1;
-    resize(layoutSize_.shrunkBy(frame) - QSize(roundingSlack, roundingSlack));
+    const QSize slack(roundingSlack, roundingSlack);
+    if (!scrolledSize_.isValid()) {
+        resize(layoutSize_.shrunkBy(frame) - slack);
+        return;
+    }
+    // Scrolled controls keep the room they need beside the frame wherever the screen has it, so
+    // no scroll bar appears for the frame's few pixels.
+    const QRect available = screen()->availableGeometry();
+    const QSize scrolledClient = scrolledSize_.boundedTo(available.size().shrunkBy(frame) - slack);
+    resize(scrolledClient);
+    move(PlaceOnScreen(QRect(frameGeometry().topLeft(), scrolledClient.grownBy(frame)), available));
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,7 @@ private:
     void FitFrameToLayoutSize();
 
     QSize layoutSize_;
+    QSize scrolledSize_; // the client size scrolled controls need; invalid where they fit
     bool frameFitted_ = false;
     Announcer* announcer_ = nullptr;
 };
