@@ -35,10 +35,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/monitorstack/monitor-stack)
 # The Qt libraries come from the binary's own links; the captions are laid out for Liberation
-# Sans and clip in wider fonts.
+# Sans and clip in wider fonts. FreeSans draws the pictures of control characters (U+2400 to
+# U+2421), which no other font Debian installs with Qt has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/required-tools.cmake)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-freefont-ttf")
 # Qt's own strings in the user's language; without them the program works, in English there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.

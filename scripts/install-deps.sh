@@ -4,7 +4,8 @@
 # MONITOR_STACK_SKIP_INSTALL=1 skips this step for those who manage their packages themselves.
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 libgtest-dev libxcb1-dev)
+packages=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation2 fonts-freefont-ttf
+          libgtest-dev libxcb1-dev)
 # --only installs the packages named alone, for a tool that builds nothing.
 if [ "${1:-}" = --only ]; then
     shift

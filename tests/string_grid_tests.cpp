@@ -328,6 +328,8 @@ TEST(StringGridAccessibility, CellsAndHeadingsAreReadable) {
     QAccessibleInterface* cell = table->cellAt(1, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), "1,2");
+    // Nothing is ever selected, so no cell is read as "not selected".
+    EXPECT_FALSE(cell->state().selectable);
     EXPECT_EQ(table->columnDescription(1), "2,0");
     EXPECT_EQ(table->rowDescription(0), "0,1");
 }

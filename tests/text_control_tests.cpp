@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
@@ -112,8 +114,9 @@ TEST(Edit, ContextMenuCopiesCutsAndUndoesTheCharacters) {
                               "B");
 }
 
-// Pasting 4 MiB and deleting it again, three times over, leaves what the history keeps: no
-// more than its budget, where QLineEdit's own kept some 130 MB a time.
+// Pasting 4 MiB and deleting it again, three times over, then dropping it and deleting it,
+// leaves what the history keeps: no more than its budget, where QLineEdit's own kept some
+// 130 MB a time.
 TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
     TEdit edit;
     const QString pasted(4 << 20, '9');
@@ -125,9 +128,37 @@ TEST(Edit, UndoHistoryOfLongPastesStaysWithinItsBudget) {
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_Delete);
     }
+    QMimeData dropped;
+    dropped.setText(pasted);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(edit).event(&drop); // straight to the edit: no drag is running
+    EXPECT_EQ(edit.text().size(), pasted.size());
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete);
     QGuiApplication::clipboard()->clear();
     const std::size_t after = HeapInUse();
     EXPECT_LT(after, before + 2 * EditHistory::budgetBytes) << "grew by " << after - before;
+}
+
+// Each picture of a control character is drawn as a glyph of its own in the window's font (or
+// the fallback Qt finds for it), none as the box of a character no font has.
+TEST(Edit, ControlPicturesAreDrawnDistinctly) {
+    TEdit edit;
+    edit.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    edit.resize(60, 21);
+    const auto drawn = [&edit](char16_t c) {
+        edit.setText(QString(QChar(c)));
+        return edit.grab().toImage();
+    };
+    const QImage missing = drawn(0x0378); // unassigned
+    std::vector<QImage> pictures;
+    for (char16_t c = 0x2400; c <= 0x2421; ++c) {
+        pictures.push_back(drawn(c));
+        EXPECT_NE(pictures.back(), missing) << std::hex << int(c) << " has no glyph";
+        for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
+            EXPECT_NE(pictures[i], pictures.back())
+                << std::hex << int(c) << " looks like " << int(0x2400 + i);
+    }
 }
 
 TEST(Label, SetTextFitsTheWidthAndKeepsTheRest) {

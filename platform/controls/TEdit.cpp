@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -134,7 +136,7 @@ void TEdit::CorrectPrimarySelection() const {
         CopySelection(QClipboard::Selection);
 }
 
-// The standard menu, with its undo, redo, cut and copy doing the edit's own.
+// The standard menu, whose undo, redo, cut, copy, paste and delete are the edit's own.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     const auto rewire = [menu, this](QKeySequence::StandardKey key, auto action, bool enabled) {
@@ -217,6 +219,18 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     CorrectPrimarySelection();
+}
+
+// A text dropped on the edit goes in where it was dropped, as a paste does.
+void TEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    ReplaceSelection(event->mimeData()->text());
+    event->acceptProposedAction();
 }
 
 // A middle click pastes the primary selection where the press put the cursor.

@@ -13,7 +13,8 @@
 
 // Shows control characters as their pictures (U+0000 as "␀") while GetText, undo and redo,
 // and copying or cutting by key, by the context menu or into the primary selection keep the
-// text as it was typed or pasted. Undo and redo are the edit's own, within a budget of memory.
+// text as it was typed, pasted or dropped. Undo and redo are the edit's own, within a budget of
+// memory.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -10,6 +10,15 @@ std::size_t BlockBytes(const QString& text) {
     return text.isEmpty() ? 0 : header + 2 * (static_cast<std::size_t>(text.size()) + 1);
 }
 
+// Moves the newest step of from to the end of to, and gives it; none when from is empty.
+template <class From, class To> std::optional<TextChange> MoveNewest(From& from, To& to) {
+    if (from.empty())
+        return std::nullopt;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return to.back();
+}
+
 } // namespace
 
 std::size_t EditHistory::BytesOf(const TextChange& change) {
@@ -29,19 +38,11 @@ void EditHistory::Record(TextChange change) {
 }
 
 std::optional<TextChange> EditHistory::Undo() {
-    if (undo_.empty())
-        return std::nullopt;
-    redo_.push_back(std::move(undo_.back()));
-    undo_.pop_back();
-    return redo_.back();
+    return MoveNewest(undo_, redo_);
 }
 
 std::optional<TextChange> EditHistory::Redo() {
-    if (redo_.empty())
-        return std::nullopt;
-    undo_.push_back(std::move(redo_.back()));
-    redo_.pop_back();
-    return undo_.back();
+    return MoveNewest(redo_, undo_);
 }
 
 void EditHistory::Clear() {

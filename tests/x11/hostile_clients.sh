@@ -2,7 +2,8 @@
 # Other X clients against the real program, each case on its own private X server with openbox:
 # the error box destroyed by another client, a forged DestroyNotify for the main window, forged
 # keys, clicks and motion, a clipboard owner that never answers, one that offers COMPOUND_TEXT
-# alone, and a megabyte pasted into a focused edit that is then left alone.
+# alone, a megabyte pasted into a focused edit that is then left alone, and 2 MiB pasted and
+# deleted three times over.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
 set -uo pipefail
@@ -236,8 +237,47 @@ case_huge_paste() {
         { echo "more than $idle_cpu_limit_percent % of a core"; return 1; }
 }
 
+# Resident memory of process PID, in MB.
+resident_mb() { awk '/^VmRSS:/ {print int($2 / 1024)}' "/proc/$1/status"; }
+
+# Pastes file into the focused edit and waits until xclip has served it.
+paste_file() {
+    xclip -quiet -loops 1 -selection clipboard -i "$1" 2>/dev/null &
+    local clip=$! i
+    xdotool key ctrl+a ctrl+v
+    for ((i = 0; i < $(scaled 1200); ++i)); do
+        kill -0 "$clip" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$clip" 2>/dev/null && { kill "$clip"; echo "the paste was not taken"; return 1; }
+    wait_until_idle "$pid"
+}
+
+# 2 MiB pasted into the frequency field and deleted, three times: the edit's undo history keeps
+# no copy of it, so the resident memory after the last deletion is at most 128 MB above the
+# start's (QLineEdit's own history kept some 65 MB a cycle; glibc keeps some of what was freed).
+case_paste_cycles() {
+    start_program || return 1
+    head -c $((2 << 20)) /dev/zero | tr '\0' 9 >"$scratch/pasted"
+    click_frequency
+    local cycle rss start
+    start=$(resident_mb "$pid")
+    echo "    resident memory at start: $start MB"
+    for cycle in 1 2 3; do
+        paste_file "$scratch/pasted" || return 1
+        rss=$(resident_mb "$pid")
+        xdotool key ctrl+a Delete
+        wait_until_idle "$pid" || return 1
+        echo "    cycle $cycle: $rss MB with 2 MiB in the field, $(resident_mb "$pid") MB after deleting it"
+    done
+    [ "$(resident_mb "$pid")" -le $((start + 128)) ] || { echo "the pastes kept memory"; return 1; }
+    click_exit
+    expect_exit 0
+}
+
 failed=0
-for name in box_destroyed forged_destroy forged_input mute_clipboard compound_text huge_paste; do
+for name in box_destroyed forged_destroy forged_input mute_clipboard compound_text huge_paste \
+    paste_cycles; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
     : >"$log"
     "case_$name" >"$result" 2>&1

@@ -191,8 +191,9 @@ expect_no_grid_speech "$from" "Add"
 press shift+Tab "стек мониторов" "back to the grid"
 from=$(spoken | wc -l)
 press ctrl+End "незаполнено" "the empty row"
-# Orca echoes each key as its name and a space; the rest is what it said of the row.
-words=$(spoken | tail -n +$((from + 1)) | grep -v ' $' | tr -s ' .' '\n\n' | grep -c .)
+# Orca echoes the Control key by name; the rest is what it said of the row.
+words=$(spoken | tail -n +$((from + 1)) | grep -vx 'left control *' | tr -s ' .' '\n\n' |
+    grep -c .)
 [ "$words" -eq 1 ] || {
     echo "FAIL: the empty row took $words words:" >&2
     spoken | tail -n +$((from + 1)) | sed 's/^/    /' >&2

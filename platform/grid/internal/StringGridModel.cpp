@@ -87,6 +87,10 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     return WithVisibleControls(ToQString(text));
 }
 
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
 bool StringGridModel::DataRowBlank(int row) const {
     for (int col = 1; col < cols_; ++col) {
         if (!Cell(col, row).empty())
