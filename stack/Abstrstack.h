@@ -1,5 +1,7 @@
 #pragma once
 
+// Abstrstack, the interface of the stack of monitor records.
+
 #include "monitor.h"
 #include "node.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// monitor, one record: maker, model, frequency and price.
+
 #include "text_field.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// node, a record of the stack linked to the one below it.
+
 #include "monitor.h"
 #include "node_blocks.h"
 #include "node_ptr.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// stack, the linked stack of monitor records the window keeps.
+
 #include "Abstrstack.h"
 #include "text_field.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Announcer, what the window tells a screen reader without moving the focus.
+
 #include "text/AnsiString.h"
 
 #include <QWidget>

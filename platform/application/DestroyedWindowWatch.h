@@ -1,5 +1,7 @@
 #pragma once
 
+// DestroyedWindowWatch, which notices a window that another X client destroyed.
+
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ShowErrorBox, the modal box that reports an error in plain text.
+
 #include <QString>
 
 class QIcon;

@@ -1,5 +1,7 @@
 #pragma once
 
+// PlaceOnScreen, where a window goes so that the screen shows it.
+
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>

@@ -1,5 +1,7 @@
 #pragma once
 
+// ToQString and FromQString, the crossing between the window code's text and Qt's.
+
 #include "text/AnsiString.h"
 
 #include <QString>
