@@ -135,10 +135,11 @@ int main(int argc, char** argv) {
     bool held = true;
     held &=
         ReportBound("slowest row-count step, thread time", thread.slowest_ms, "ms", 20.0, false);
-    // 0 held in a quiet run; beside load (average 24, tests on the other cores) 14 steps below
-    // 100,000 rows took over 1 ms of the thread's time, at rows with no pattern (13358, 13441,
-    // 13476, ...), none at a chunk's edge or the header's growth. A step whose work grew with
-    // the rows would pass 1 ms at every step past some size: 100 such steps catch that.
+    // 0 held in a quiet run; beside load (average 24 to 42, tests on the other cores) five
+    // pinned runs saw 9 to 110 steps below 100,000 rows over 1 ms of the thread's time (median
+    // 53; 100 missed once), at rows with no pattern (13358, 13441, 13476, ...), none at a chunk's
+    // edge or the header's growth. A step whose work grew with the rows would pass 1 ms at every
+    // step past some size: 100 such steps catch that.
     held &= ReportBound("steps below 100,000 rows over 1 ms of thread time", thread.early_over_1ms,
                         "", 100, false);
     // 169 B: a node and the listing's copy of it, 48 B each with the heap's header, 4 cells of
