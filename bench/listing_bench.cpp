@@ -376,8 +376,7 @@ bool FindAfterAdds(int records) {
                 100 * InPushOrder(st), 100 * InPushOrder(pushed_in_a_row));
     // 1.45x to 1.72x (median 1.58x) in five pinned runs beside load, with 6 to 11% of the Adds'
     // nodes in push order: each Add's node comes from glibc, which hands out a block of its size
-    // freed between the Adds. 1.5x
-    // would need the nodes carved from blocks of the stack's own.
+    // freed between the Adds. 1.5x would need the nodes carved from blocks of the stack's own.
     const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.75);
     pushed_in_a_row = stack();
     Form1->Button4->click();
