@@ -275,10 +275,16 @@ case_paste_cycles() {
     expect_exit 0
 }
 
+# AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
+ldd "$program" | grep -q libasan && asan=1 || asan=
 failed=0
 for name in box_destroyed forged_destroy forged_input mute_clipboard compound_text huge_paste \
     paste_cycles; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
+    if [ -n "$asan" ] && [ "$name" = paste_cycles ]; then
+        echo "skipped: $name, as freed memory stays in AddressSanitizer's quarantine"
+        continue
+    fi
     : >"$log"
     "case_$name" >"$result" 2>&1
     status=$?

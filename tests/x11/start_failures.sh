@@ -50,9 +50,16 @@ no_such_platform  $live      bogus     -    -                  plugin \"bogus\" 
 no_such_argument  $live      xcb       -    -platform_bogus    plugin \"bogus\" could not be started; the platform plugins there are: .*xcb|$no_display|$misleading
 "
 
+# An address-space limit does not apply under AddressSanitizer, whose shadow memory alone is
+# larger than any of them.
+ldd "$program" | grep -q libasan && asan=1 || asan=
 failed=0
 while read -r name display platform limit arguments expected; do
     [ -z "$name" ] && continue
+    if [ -n "$asan" ] && [ "$limit" != - ]; then
+        echo "$name: skipped under AddressSanitizer"
+        continue
+    fi
     wanted=${expected%%|*}
     unwanted=${expected#*|}
     # Only the plugins installed with Qt, whatever the caller's environment adds.
@@ -85,6 +92,7 @@ done <<<"$cases"
 # Limits under which the start may succeed: within 10 s it shows the window, or ends with
 # status 1 and the line about memory.
 for limit in 120 250; do
+    [ -n "$asan" ] && { echo "memory_$limit: skipped under AddressSanitizer"; continue; }
     env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$live" QT_QPA_PLATFORM=xcb \
         prlimit --as=$((limit << 20)) "$program" >"$log" 2>&1 &
     pid=$!
