@@ -209,7 +209,7 @@ case_mute_clipboard_menu() {
     started=$(now_ms)
     xdotool click 3 # the pointer is still over the frequency
     while [ $(($(now_ms) - started)) -lt 30000 ]; do
-        menu=$(box_window)
+        menu=$(box_window 2>/dev/null) # a window may go while it is searched
         [ -n "$menu" ] && break
         sleep 0.02
     done
