@@ -209,7 +209,7 @@ case_mute_clipboard_menu() {
     started=$(now_ms)
     xdotool click 3 # the pointer is still over the frequency
     while [ $(($(now_ms) - started)) -lt 30000 ]; do
-        menu=$(box_window)
+        menu=$(box_window 2>/dev/null) # a window may go while it is searched
         [ -n "$menu" ] && break
         sleep 0.02
     done
@@ -234,7 +234,12 @@ case_mute_selection() {
     click_frequency
     xdotool key ctrl+a type 751
     xdotool key shift+Left # "1" selected, in the program's primary selection
-    wait_until_idle "$pid" || return 1
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        [ "$(timeout 5 xclip -o -selection primary 2>/dev/null)" = 1 ] && break
+        sleep 0.1
+    done
+    [ "$i" -lt 100 ] || { echo "the selected \"1\" is not the primary selection"; return 1; }
     start_owner mute PRIMARY || return 1
     started=$(now_ms)
     xdotool key ctrl+x click 2 # the pointer is still over the frequency
@@ -254,11 +259,9 @@ case_compound_text() {
     # ESC - L, then "Привет" in ISO 8859-5.
     start_owner offer COMPOUND_TEXT 1b2d4cbfe0d8d2d5e2 || return 1
     click Edit1
-    xdotool key ctrl+a ctrl+v
-    wait_until_idle "$pid" || return 1
-    stop_owner
-    xdotool key ctrl+a ctrl+c
-    wait_until_idle "$pid" || return 1
+    # The copy, handled once the paste is over, takes the clipboard from the owner, which ends it.
+    xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+    wait_for_owner_end || return 1
     local pasted
     pasted=$(timeout 20 xclip -o -selection clipboard)
     [ "$pasted" = "Привет" ] || { echo "the maker holds \"$pasted\", not Привет"; return 1; }
@@ -284,10 +287,9 @@ case_offered_formats_menu() {
     wait_for_windows "$pid" 2 || return 1
     xdotool key p
     wait_for_windows "$pid" 1 || { echo "Paste is not enabled for COMPOUND_TEXT"; return 1; }
-    wait_until_idle "$pid" || return 1
-    stop_owner
+    # Handled once the paste is over; the copy takes the clipboard from the owner, which ends it.
     xdotool key ctrl+a ctrl+c
-    wait_until_idle "$pid" || return 1
+    wait_for_owner_end || return 1
     local pasted
     pasted=$(timeout 20 xclip -o -selection clipboard)
     [ "$pasted" = "Привет" ] || { echo "the maker holds \"$pasted\", not Привет"; return 1; }
