@@ -6,7 +6,7 @@
 
 node_blocks::slab* node_blocks::start_slab(list_of_slabs& list) {
     if (slab* s = list.with_room) {
-        unlink(list, s);
+        unlink(s);
         list.current = s;
         return s;
     }
@@ -26,33 +26,36 @@ node_blocks::slab* node_blocks::start_slab(list_of_slabs& list) {
         directory_ = grown;
         directory_capacity_ = capacity;
     }
-    auto* s = ::new (memory) slab{nullptr, 0, 0, nullptr, nullptr, &list == &lists_[1] ? 1 : 0};
+    auto* s = ::new (memory) slab{nullptr, 0, 0, nullptr, nullptr, &list};
     ASAN_POISON_MEMORY_REGION(s + 1, nodes_per_slab * node_bytes);
     slab** const end = directory_ + directory_size_;
     slab** const at = std::upper_bound(directory_, end, s, std::less<>());
     std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof(slab*));
     *at = s;
     ++directory_size_;
+    ++list.slabs;
     list.current = s;
     return s;
 }
 
-void node_blocks::settle(slab* s, list_of_slabs& list) noexcept {
+void node_blocks::settle(slab* s) noexcept {
+    list_of_slabs& list = *s->list;
     if (s->live > 0) {
-        link(list, s); // a full slab that got room
+        link(s); // a full slab that got room
         return;
     }
+    // Only the current slab is ever empty: any other goes with its last node.
     if (s != list.current) {
-        unlink(list, s);
+        unlink(s);
         release(s);
-    } else if (list.live > 0) {
+    } else if (list.slabs > 1) {
         // Kept for the next pushes, which carve it from the first slot again.
         s->released = nullptr;
         s->carved = 0;
         return;
     }
     // The list's last node went: its current slab goes too.
-    if (list.live == 0 && list.current) {
+    if (list.slabs == 1 && list.current->live == 0) {
         release(list.current);
         list.current = nullptr;
     }
@@ -67,6 +70,7 @@ void node_blocks::release(slab* s) noexcept {
         directory_ = nullptr;
         directory_capacity_ = 0;
     }
+    --s->list->slabs;
     if (last_put_back_ == s)
         last_put_back_ = nullptr;
     ASAN_UNPOISON_MEMORY_REGION(s, slab_bytes);
@@ -81,7 +85,8 @@ node_blocks::slab* node_blocks::slab_of(const void* block) noexcept {
     return above[-1];
 }
 
-void node_blocks::link(list_of_slabs& list, slab* s) noexcept {
+void node_blocks::link(slab* s) noexcept {
+    list_of_slabs& list = *s->list;
     s->prev = nullptr;
     s->next = list.with_room;
     if (list.with_room)
@@ -89,9 +94,16 @@ void node_blocks::link(list_of_slabs& list, slab* s) noexcept {
     list.with_room = s;
 }
 
-void node_blocks::unlink(list_of_slabs& list, slab* s) noexcept {
-    (s->prev ? s->prev->next : list.with_room) = s->next;
+void node_blocks::unlink(slab* s) noexcept {
+    (s->prev ? s->prev->next : s->list->with_room) = s->next;
     if (s->next)
         s->next->prev = s->prev;
     s->prev = s->next = nullptr;
+}
+
+std::size_t node_blocks::in_use() noexcept {
+    std::size_t nodes = 0;
+    for (std::size_t i = 0; i < directory_size_; ++i)
+        nodes += directory_[i]->live;
+    return nodes;
 }

@@ -40,20 +40,27 @@ public:
     // While one lives, pushes take their nodes from the relistings' slabs.
     class relisting {
     public:
-        relisting() noexcept { ++relistings_; }
-        ~relisting() { --relistings_; }
+        relisting() noexcept {
+            if (relistings_++ == 0)
+                pushes_to_ = &relisting_slabs_;
+        }
+        ~relisting() {
+            if (--relistings_ == 0)
+                pushes_to_ = &stack_slabs_;
+        }
         relisting(const relisting&) = delete;
         relisting& operator=(const relisting&) = delete;
     };
 
     // The slabs held now, and the nodes taken and not yet put back.
     static std::size_t slabs() noexcept { return directory_size_; }
-    static std::size_t in_use() noexcept { return lists_[0].live + lists_[1].live; }
+    static std::size_t in_use() noexcept;
 
 private:
     struct free_slot {
         free_slot* next;
     };
+    struct list_of_slabs;
 
     // A slab's header, followed by its slots.
     struct slab {
@@ -62,7 +69,7 @@ private:
         std::uint32_t live;   // slots with a node in them
         slab* prev;           // in its list's slabs with room, while not the current one
         slab* next;
-        int list; // 0 for other pushes, 1 for relistings
+        list_of_slabs* list; // the list it belongs to
 
         bool full() const noexcept { return !released && carved == nodes_per_slab; }
         bool holds(const void* block) const noexcept {
@@ -82,20 +89,23 @@ private:
     struct list_of_slabs {
         slab* current;
         slab* with_room;
-        std::size_t live; // nodes in its slabs
+        std::size_t slabs;
     };
 
     // Makes a slab with room the list's current one. Throws std::bad_alloc with nothing changed.
     static slab* start_slab(list_of_slabs& list);
     // Called after a put back emptied s or gave a full slab other than the current one room.
-    static void settle(slab* s, list_of_slabs& list) noexcept;
+    static void settle(slab* s) noexcept;
     static void release(slab* s) noexcept;
     // The slab a block lies in, from the address-ordered directory of slabs.
     static slab* slab_of(const void* block) noexcept;
-    static void link(list_of_slabs& list, slab* s) noexcept;
-    static void unlink(list_of_slabs& list, slab* s) noexcept;
+    // Into and out of its list's slabs with room.
+    static void link(slab* s) noexcept;
+    static void unlink(slab* s) noexcept;
 
-    static inline list_of_slabs lists_[2] = {};
+    static inline list_of_slabs stack_slabs_ = {};     // for pushes outside relistings
+    static inline list_of_slabs relisting_slabs_ = {}; // for pushes while one lives
+    static inline list_of_slabs* pushes_to_ = &stack_slabs_;
     static inline int relistings_ = 0;
     static inline slab* last_put_back_ = nullptr; // the slab the last put back went to
     // Every slab, by address; raw storage, so it outlives the stacks destroyed at exit.
@@ -125,11 +135,9 @@ inline void node_blocks::slab::put_slot(void* block) noexcept {
 }
 
 inline void* node_blocks::take() {
-    list_of_slabs& list = lists_[relistings_ > 0 ? 1 : 0];
-    slab* s = list.current;
+    slab* s = pushes_to_->current;
     if (!s || s->full())
-        s = start_slab(list);
-    ++list.live;
+        s = start_slab(*pushes_to_);
     return s->take_slot();
 }
 
@@ -137,10 +145,8 @@ inline void node_blocks::put_back(void* block) noexcept {
     slab* s = last_put_back_;
     if (!s || !s->holds(block))
         s = last_put_back_ = slab_of(block);
-    list_of_slabs& list = lists_[s->list];
     const bool was_full = s->full();
     s->put_slot(block);
-    --list.live;
-    if (s->live == 0 || (was_full && s != list.current))
-        settle(s, list);
+    if (s->live == 0 || (was_full && s != s->list->current))
+        settle(s);
 }
