@@ -351,9 +351,9 @@ bool AddClick() {
         {"Add click until painted, 10,000 pushed in a row", clicks, [&] { hold(held[2], added); }},
     };
     const RoundTimes times = RunRounds("Add click", variants, 7, 20, 4);
-    // A figure with no bound: the same build took 193 to 434 ms at load averages of 25 to 28 on
-    // the 15-core machine, as the listing at 1,000,000 records moves about 170 MB through memory
-    // the other processes share; the interleaved ratio below survives the load.
+    // A figure with no bound: the floor's listing alone took 131 to 141 ms against the click's
+    // 159 to 170 ms in two pinned runs at load averages of 13 and 37, so no bound near 100 ms
+    // can hold here; the interleaved ratios below survive the load.
     ReportSpread("Add click until painted, 1,000,000 records", MillisecondsPerCall(times, 1), "ms",
                  0);
     const bool within = ReportSpread("Add click: 1,000,000 records / 100,000",
