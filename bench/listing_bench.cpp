@@ -374,10 +374,9 @@ bool FindAfterAdds(int records) {
     std::printf("    nodes at most two nodes' size above the node below: built by Adds %.0f%%, "
                 "pushed in a row %.0f%%\n",
                 100 * InPushOrder(st), 100 * InPushOrder(pushed_in_a_row));
-    // 1.45x to 1.72x (median 1.58x) in five pinned runs beside load, with 6 to 11% of the Adds'
-    // nodes in push order: each Add's node comes from glibc, which hands out a block of its size
-    // freed between the Adds. 1.5x would need the nodes carved from blocks of the stack's own.
-    const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.75);
+    // Nodes come from slabs, the relistings' from slabs of their own, so an Add's node lies right
+    // above the one below it, as in a stack pushed in a row (1.58x with each node from glibc).
+    const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.5);
     pushed_in_a_row = stack();
     Form1->Button4->click();
     grid->SetRowCount(2);
