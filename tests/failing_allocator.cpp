@@ -10,7 +10,7 @@ long slab_allocations_until_failure = -1;
 long chunk_allocations_until_failure = -1;
 
 namespace {
-constexpr std::size_t chunk_bytes = sizeof(GridCell) * GridCells::cellsPerChunk;
+constexpr std::size_t chunk_bytes = GridCells::rowsPerChunk * GridCells::RowBytes(1);
 
 // Counts down an armed counter; true when it reaches the allocation that must fail.
 bool fails_now(long& allocations_until_failure) {

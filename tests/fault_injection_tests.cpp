@@ -76,15 +76,15 @@ struct AddFailure {
 
 class AddOutOfMemory : public WindowTest, public ::testing::WithParamInterface<AddFailure> {
 protected:
-    // A stack whose next row needs a new chunk of cells: 1,022 records, and 1,024 rows of 4
-    // stored cells (the heading column keeps none) fill the first chunk exactly.
+    // A stack whose next row needs a new chunk of cells: 1,022 records, and 1,024 rows fill the
+    // first chunk exactly.
     void SetUp() override {
         WindowTest::SetUp();
         for (int i = 0; i < 1022; ++i)
             st.push(monitor{"f", "m", i, i});
         Form1->StringGrid1->SetRowCount(1024);
         ShowStack(st);
-        ASSERT_EQ(1024 * dataColumns, static_cast<int>(GridCells::cellsPerChunk));
+        ASSERT_EQ(1024, static_cast<int>(GridCells::rowsPerChunk));
         ASSERT_LT(1023u, node_blocks::nodes_per_slab) << "st's push needs no new slab";
     }
 
