@@ -68,6 +68,10 @@ bool PushPop(int records) {
          }},
     };
     const RoundTimes times = RunRounds("push + pop on 1,000 records", variants, rounds);
+    // 0.56x to 0.73x (median 0.67x) in five pinned runs at load averages of 11 to 13: medians of
+    // 16 to 23 ns a call for the stack, 23 to 39 ns for the list. With the record copied in two
+    // overlapping 16-byte pieces (node.h) the stack took 26 to 32 ns, and missed 0.90x whenever
+    // the list ran at its fastest, 22 to 24 ns.
     const bool held_bound =
         ReportSpread("push + pop: stack / forward_list", PerRoundRatios(times, 0, 1), "x", 0.90);
     pushed_stack = stack();
