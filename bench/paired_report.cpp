@@ -7,13 +7,22 @@
 
 namespace {
 
+// Whether a run gave no time: Google Benchmark 1.8 replaced Run::error_occurred (Debian 12's
+// 1.7) with Run::skipped, which also covers runs skipped on purpose.
+template <class Run> bool GaveNoTime(const Run& run) {
+    if constexpr (requires { run.skipped; })
+        return run.skipped != benchmark::internal::NotSkipped;
+    else
+        return run.error_occurred;
+}
+
 // The console report, keeping each benchmark's median (or only) real time in nanoseconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (GaveNoTime(run))
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;

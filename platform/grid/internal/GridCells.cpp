@@ -186,7 +186,7 @@ void GridCells::MoveBackWhenFits(std::size_t row) {
     if (least > room_)
         return;
     char buffer[mostInRow];
-    InRow in;
+    InRow in{}; // the second pass's calls succeed as the first's did, which g++ 14 cannot see
     std::size_t used = 0;
     for (std::size_t c = 0; c < columns_; ++c) {
         if (!ForRow(cells[c].Text(), buffer, room_ - used, in))
