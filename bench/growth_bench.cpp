@@ -142,11 +142,11 @@ int main(int argc, char** argv) {
     // step past some size: 100 such steps catch that.
     held &= ReportBound("steps below 100,000 rows over 1 ms of thread time", thread.early_over_1ms,
                         "", 100, false);
-    // 120.2 B (pinned, load average 19): a node and the listing's copy of it, 40 B each in
+    // 120.0 B (pinned, load average 3): a node and the listing's copy of it, 40 B each in
     // slabs, a row of 4 cells in 32 B, 8 B of the row header. It was 136.2 B with 48-byte
     // nodes and 169 B with 16-byte cells as well.
     held &= ReportBound("peak resident set per record", (peak_after - peak_before) * 1024.0 / n,
-                        "B", 145.0, false);
+                        "B", 128.0, false);
     held &= ReportBound("resident set after Clear, over the fresh window's",
                         resident_after_clear_mb, "MB", 16.0, false);
     return held ? 0 : 1;

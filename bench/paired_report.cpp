@@ -11,7 +11,7 @@ namespace {
 // 1.7) with Run::skipped, which also covers runs skipped on purpose.
 template <class Run> bool GaveNoTime(const Run& run) {
     if constexpr (requires { run.skipped; })
-        return run.skipped != benchmark::internal::NotSkipped;
+        return run.skipped != decltype(run.skipped){}; // NotSkipped
     else
         return run.error_occurred;
 }

@@ -91,20 +91,28 @@ TEST(GridCellsText, EveryCharacterAndByteSequenceComesBackExactly) {
     for (char32_t c = 1; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        std::string utf8;
+        char bytes[4];
+        std::size_t n = 0;
         if (c < 0x80) {
-            utf8 = {static_cast<char>(c)};
+            bytes[n++] = static_cast<char>(c);
         } else if (c < 0x800) {
-            utf8 = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            bytes[n++] = static_cast<char>(0xC0 | c >> 6);
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            utf8 = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                    static_cast<char>(0x80 | (c & 0x3F))};
+            bytes[n++] = static_cast<char>(0xE0 | c >> 12);
+            bytes[n++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            utf8 = {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-                    static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                    static_cast<char>(0x80 | (c & 0x3F))};
+            bytes[n++] = static_cast<char>(0xF0 | c >> 18);
+            bytes[n++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         }
-        ASSERT_TRUE(roundTrip(utf8 + utf8 + utf8)) << "U+" << std::hex << static_cast<long>(c);
+        const std::string_view utf8(bytes, n);
+        std::string thrice;
+        for (int i = 0; i < 3; ++i)
+            thrice.append(utf8);
+        ASSERT_TRUE(roundTrip(thrice)) << "U+" << std::hex << static_cast<long>(c);
     }
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int next = 0; next <= 0xFF; ++next) {
