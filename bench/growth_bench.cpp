@@ -142,10 +142,11 @@ int main(int argc, char** argv) {
     // step past some size: 100 such steps catch that.
     held &= ReportBound("steps below 100,000 rows over 1 ms of thread time", thread.early_over_1ms,
                         "", 100, false);
-    // 169 B: a node and the listing's copy of it, 48 B each with the heap's header, 4 cells of
-    // 16 B, 8 B of the row header. The heading column's cells, 16 B, went.
+    // 136.2 B (pinned, load average 14): a node and the listing's copy of it, 48 B each with
+    // the heap's header, a row of 4 cells in 32 B, 8 B of the row header. It was 169 B with
+    // 16-byte cells.
     held &= ReportBound("peak resident set per record", (peak_after - peak_before) * 1024.0 / n,
-                        "B", 175.0, false);
+                        "B", 145.0, false);
     held &= ReportBound("resident set after Clear, over the fresh window's",
                         resident_after_clear_mb, "MB", 16.0, false);
     return held ? 0 : 1;

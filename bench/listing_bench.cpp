@@ -267,15 +267,57 @@ void ClickUntilPainted(TButton* button, const PaintCounter& cells) {
     ProcessUntilPainted(cells, before);
 }
 
+// The share of a stack's nodes that lie at most two nodes' size above the node below them.
+double InPushOrder(const stack& s);
+
+// The same for the floor's list.
+double InPushOrder(const FloorNode* top) {
+    int nodes = 0;
+    int adjacent = 0;
+    for (const FloorNode* at = top; at && at->next; at = at->next) {
+        ++nodes;
+        const auto gap =
+            reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(at->next);
+        adjacent += gap <= 2 * sizeof(FloorNode);
+    }
+    return nodes == 0 ? 1 : static_cast<double>(adjacent) / nodes;
+}
+
+// Types record i into the window's four fields.
+void TypeRecord(int i) {
+    const monitor m = MonitorRecord(i);
+    Form1->Edit1->SetText(m.firma);
+    Form1->Edit2->SetText(m.marka);
+    Form1->Edit3->SetText(std::to_string(m.chastota));
+    Form1->Edit4->SetText(std::to_string(m.zena));
+}
+
+// Clears the window, then adds records 0 to records - 1 by clicks on Add, each relisting the
+// stack, with the events processed every 64 clicks; returns the nanoseconds the clicks took.
+double AddByClicks(int records) {
+    Form1->Button4->click();
+    QApplication::processEvents();
+    const double ns = TimeCalls(records, [](int i) {
+        TypeRecord(i);
+        Form1->Button1->click();
+        if (i % 64 == 0)
+            QApplication::processEvents();
+    });
+    QApplication::processEvents();
+    return ns;
+}
+
 // One click on Add, timed from the click until the grid has painted, at 100,000 and at
-// 1,000,000 records. st is set to the records and the grid sized and listed, untimed, before
-// each round's clicks; each click is undone untimed.
+// 1,000,000 records, against the floor's listing of 1,000,000 records; and at 10,000 records
+// added by clicks on Add, against the same records pushed in a row. st is set to the records
+// and the grid sized and listed, untimed, before each round's clicks; each click is undone
+// untimed.
 bool AddClick() {
-    const stack held[] = {StackOf(0, 100'000), StackOf(0, 1'000'000)};
-    Form1->Edit1->SetText("Samsung");
-    Form1->Edit2->SetText("SyncMaster");
-    Form1->Edit3->SetText("85");
-    Form1->Edit4->SetText("250");
+    constexpr int added = 10'000;
+    const stack held[] = {StackOf(0, 100'000), StackOf(0, 1'000'000), StackOf(0, added)};
+    const double adding_ns = AddByClicks(added);
+    const stack by_adds = st;
+    TypeRecord(added);
     TStringGrid* grid = Form1->StringGrid1;
     const auto hold = [grid](const stack& records, int count) {
         st = records;
@@ -294,9 +336,19 @@ bool AddClick() {
         }
         return ns;
     };
+    FloorNode* const floor_listed[] = {FloorListOf(0, 1'000'000), FloorListOf(1, 1'000'000)};
+    FloorGrid floor(1'000'000 + 3);
+    floor.List(floor_listed[1]);
+    int floor_calls = 0;
     const std::vector<Variant> variants = {
         {"Add click until painted, 100,000 records", clicks, [&] { hold(held[0], 100'000); }},
         {"Add click until painted, 1,000,000 records", clicks, [&] { hold(held[1], 1'000'000); }},
+        {"floor, 1,000,000 records",
+         [&](int calls) {
+             return TimeCalls(calls, [&](int) { floor.List(floor_listed[floor_calls++ % 2]); });
+         }},
+        {"Add click until painted, 10,000 added by clicks", clicks, [&] { hold(by_adds, added); }},
+        {"Add click until painted, 10,000 pushed in a row", clicks, [&] { hold(held[2], added); }},
     };
     const RoundTimes times = RunRounds("Add click", variants, 7, 20, 4);
     // A figure with no bound: the same build took 193 to 434 ms at load averages of 25 to 28 on
@@ -306,6 +358,21 @@ bool AddClick() {
                  0);
     const bool within = ReportSpread("Add click: 1,000,000 records / 100,000",
                                      PerRoundRatios(times, 1, 0), "x", 11.0);
+    ReportSpread("Add click, 1,000,000 records: until painted / floor", PerRoundRatios(times, 1, 2),
+                 "x", 0);
+    std::printf(
+        "    nodes at most two nodes' size above the node below, 1,000,000 records: st %.0f%%, "
+        "floor %.0f%%\n",
+        100 * InPushOrder(held[1]), 100 * InPushOrder(floor_listed[0]));
+    std::printf(
+        "    10,000 Adds by clicks: %.1f s, %.0f ns a record listed; nodes at most two "
+        "nodes' size above the node below: added by clicks %.0f%%, pushed in a row %.0f%%\n",
+        adding_ns / 1e9, adding_ns / (added * (added + 1.0) / 2), 100 * InPushOrder(by_adds),
+        100 * InPushOrder(held[2]));
+    ReportSpread("Add click, 10,000 records: added by clicks / pushed in a row",
+                 PerRoundRatios(times, 3, 4), "x", 0);
+    FloorFree(floor_listed[0]);
+    FloorFree(floor_listed[1]);
     st = stack();
     grid->SetRowCount(2);
     ShowStack(st);
@@ -374,10 +441,9 @@ bool FindAfterAdds(int records) {
     std::printf("    nodes at most two nodes' size above the node below: built by Adds %.0f%%, "
                 "pushed in a row %.0f%%\n",
                 100 * InPushOrder(st), 100 * InPushOrder(pushed_in_a_row));
-    // 1.45x to 1.72x (median 1.58x) in five pinned runs beside load, with 6 to 11% of the Adds'
-    // nodes in push order: each Add's node comes from glibc, which hands out a block of its size
-    // freed between the Adds. 1.5x would need the nodes carved from blocks of the stack's own.
-    const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.75);
+    // Nodes come from slabs, the relistings' from slabs of their own, so an Add's node lies right
+    // above the one below it, as in a stack pushed in a row (1.58x with each node from glibc).
+    const bool held = ReportSpread(what.c_str(), PerRoundRatios(times, 0, 1), "x", 1.5);
     pushed_in_a_row = stack();
     Form1->Button4->click();
     grid->SetRowCount(2);

@@ -7,6 +7,4 @@ void stack::clear() {
     while (auto taken = pop())
         if (!taken->next)
             break;
-    // What the stack held goes back to the heap, not to the next pushes.
-    node_blocks::give_back();
 }

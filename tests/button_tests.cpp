@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
@@ -124,7 +125,7 @@ TEST(ShowException, WithoutOnExceptionOpensAModalErrorBox) {
     bool boxWasModal = false;
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QImage icon;
     QTimer::singleShot(0, &guard, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
@@ -132,7 +133,7 @@ TEST(ShowException, WithoutOnExceptionOpensAModalErrorBox) {
                 boxWasModal = QApplication::activeModalWidget() == box;
                 title = box->windowTitle();
                 text = box->text();
-                icon = box->icon();
+                icon = box->iconPixmap().toImage();
                 box->close();
             }
         }
@@ -143,7 +144,10 @@ TEST(ShowException, WithoutOnExceptionOpensAModalErrorBox) {
     EXPECT_TRUE(boxWasModal);
     EXPECT_EQ(title, "monitor-stack");
     EXPECT_EQ(text, "'x' is not a valid integer value");
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    // The picture Qt's own critical box shows.
+    const QMessageBox critical(QMessageBox::Critical, "", "", QMessageBox::Ok);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon, critical.iconPixmap().toImage());
 }
 
 } // namespace

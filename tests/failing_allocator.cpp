@@ -1,16 +1,16 @@
 #include "failing_allocator.h"
 
 #include "grid/internal/GridCells.h"
-#include "node.h"
+#include "node_blocks.h"
 
 #include <cstdlib>
 #include <new>
 
-long node_allocations_until_failure = -1;
+long slab_allocations_until_failure = -1;
 long chunk_allocations_until_failure = -1;
 
 namespace {
-constexpr std::size_t chunk_bytes = sizeof(GridCell) * GridCells::cellsPerChunk;
+constexpr std::size_t chunk_bytes = GridCells::rowsPerChunk * GridCells::RowBytes(1);
 
 // Counts down an armed counter; true when it reaches the allocation that must fail.
 bool fails_now(long& allocations_until_failure) {
@@ -26,7 +26,7 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (size == sizeof(node) && fails_now(node_allocations_until_failure))
+    if (size == node_blocks::slab_bytes && fails_now(slab_allocations_until_failure))
         return nullptr;
     return std::malloc(size ? size : 1);
 }

@@ -5,7 +5,7 @@
 // operators are in failing_allocator.cpp, out of sight of the code that calls them, so no
 // inlined malloc or free is ever paired with a new-expression of that code.
 
-// Allocations of stack nodes, which come from the nothrow operator new (node_blocks.h).
-extern long node_allocations_until_failure; // -1: never fail
+// Allocations of slabs of stack nodes, which come from the nothrow operator new (node_blocks.h).
+extern long slab_allocations_until_failure; // -1: never fail
 // Allocations of at least one chunk of grid cells.
 extern long chunk_allocations_until_failure; // -1: never fail

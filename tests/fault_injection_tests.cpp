@@ -9,8 +9,12 @@
 namespace {
 
 TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
+    // st's slab full once the two Adds are made: the next push needs a new slab.
+    for (std::size_t i = 0; i + 2 < node_blocks::nodes_per_slab; ++i)
+        st.push(monitor{"f", "m", 0, 0});
     Add("LG", "Flatron", "75", "180");
     Add("Samsung", "793DF", "85", "250");
+    ASSERT_EQ(node_blocks::in_use(), node_blocks::nodes_per_slab);
     const auto nodes = NodesOf(st);
     const auto rows = DataRows();
 
@@ -18,16 +22,14 @@ TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
     Type(Form1->Edit2, "Trinitron");
     Type(Form1->Edit3, "100");
     Type(Form1->Edit4, "300");
-    // Armed as the handler starts, so only the handler's own allocations can fail; no kept
-    // block is left to take either.
+    // Armed as the handler starts, so only the handler's own allocations can fail.
     const std::function<void()> add = Form1->Button1->OnClick;
     Form1->Button1->OnClick = [&add] {
-        node_blocks::give_back();
-        node_allocations_until_failure = 0;
+        slab_allocations_until_failure = 0;
         add();
     };
     Click(Form1->Button1);
-    node_allocations_until_failure = -1;
+    slab_allocations_until_failure = -1;
     Form1->Button1->OnClick = add;
 
     ASSERT_EQ(shown, std::vector<AnsiString>{"Out of memory"});
@@ -43,25 +45,29 @@ TEST_F(WindowTest, AddWithNoRoomForTheNodeLeavesStackAndGridAsTheyWere) {
 }
 
 TEST_F(WindowTest, ListingThatRunsOutOfRoomLeavesEveryNodeOfTheStack) {
-    for (int i = 0; i < 6; ++i)
-        Add(std::string("f").append(std::to_string(i)), "m", std::to_string(i),
-            std::to_string(i * 10));
+    // More records than a slab holds, so the listing needs a second slab.
+    const int slab = static_cast<int>(node_blocks::nodes_per_slab);
+    const int records = slab + 6;
+    for (int i = 0; i < records; ++i)
+        st.push(monitor{"f", "m", i, i * 10});
+    Form1->StringGrid1->SetRowCount(records + 1);
     const auto nodes = NodesOf(st);
-    // The listing's fourth new node cannot be had, with no kept block to take: three rows are
-    // written, then it stops.
-    node_blocks::give_back();
-    node_allocations_until_failure = 3;
+    // The listing's second slab cannot be had: a slab's worth of rows is written, then it stops.
+    slab_allocations_until_failure = 1;
     EXPECT_THROW(ShowStack(st), std::bad_alloc);
-    node_allocations_until_failure = -1;
-    EXPECT_EQ(Row(3), (std::vector<std::string>{"f3", "m", "3", "30"}));
-    EXPECT_EQ(Row(4), (std::vector<std::string>{"", "", "", ""}));
+    slab_allocations_until_failure = -1;
+    const int last_listed = records - slab;
+    EXPECT_EQ(Row(slab), (std::vector<std::string>{"f", "m", std::to_string(last_listed),
+                                                   std::to_string(last_listed * 10)}));
+    EXPECT_EQ(Row(slab + 1), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(NodesOf(st), nodes);
-    for (std::int32_t price : {50, 40, 30, 20, 10, 0})
-        EXPECT_EQ(st.pop()->zena, price);
+    for (int price = (records - 1) * 10; price >= 0; price -= 10)
+        ASSERT_EQ(st.pop()->zena, price);
+    EXPECT_TRUE(st.empty());
 }
 
 // Where an Add runs out of memory: the grid's new row, or the listing of the stack with the new
-// record (its second new node).
+// record (its first slab; st's push takes a slot of the slab it has).
 struct AddFailure {
     const char* name;
     long* allocations_until_failure;
@@ -70,23 +76,22 @@ struct AddFailure {
 
 class AddOutOfMemory : public WindowTest, public ::testing::WithParamInterface<AddFailure> {
 protected:
-    // A stack whose next row needs a new chunk of cells: 1,022 records, and 1,024 rows of 4
-    // stored cells (the heading column keeps none) fill the first chunk exactly.
+    // A stack whose next row needs a new chunk of cells: 1,022 records, and 1,024 rows fill the
+    // first chunk exactly.
     void SetUp() override {
         WindowTest::SetUp();
         for (int i = 0; i < 1022; ++i)
             st.push(monitor{"f", "m", i, i});
         Form1->StringGrid1->SetRowCount(1024);
         ShowStack(st);
-        ASSERT_EQ(1024 * dataColumns, static_cast<int>(GridCells::cellsPerChunk));
+        ASSERT_EQ(1024, static_cast<int>(GridCells::rowsPerChunk));
+        ASSERT_LT(1023u, node_blocks::nodes_per_slab) << "st's push needs no new slab";
     }
 
     // Clicks Add with the failure armed for the handler's own allocations alone.
     static void ClickAddFailing(const AddFailure& failure) {
         const std::function<void()> add = Form1->Button1->OnClick;
         Form1->Button1->OnClick = [&add, &failure] {
-            // No kept block is left to take: every node comes from the heap.
-            node_blocks::give_back();
             *failure.allocations_until_failure = failure.allocations_before;
             add();
         };
@@ -134,7 +139,7 @@ TEST_P(AddOutOfMemory, LeavesStackGridAndModelAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, AddOutOfMemory,
     ::testing::Values(AddFailure{"GridGrowth", &chunk_allocations_until_failure, 0},
-                      AddFailure{"Listing", &node_allocations_until_failure, 2}),
+                      AddFailure{"Listing", &slab_allocations_until_failure, 0}),
     [](const ::testing::TestParamInfo<AddFailure>& info) { return info.param.name; });
 
 // Without the hook, the user sees the error in the real box.

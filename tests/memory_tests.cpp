@@ -44,9 +44,9 @@ TEST_F(WindowTest, AddDeleteCyclesOnALargeStackLeaveOnlyTheRecordsHeld) {
     EXPECT_TRUE(shown.empty());
 }
 
-// A relisting keeps the blocks of the nodes it let go for the next one; Clear gives them back
-// with the nodes, so the heap holds what it held before the records were added.
-TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
+// A relisting's slabs go back to the heap with its nodes, and Clear gives back st's, so the heap
+// holds what it held before the records were added.
+TEST_F(WindowTest, ClearGivesBackTheNodesAndTheirSlabs) {
     // Enough records that their nodes outweigh the odd 2 KiB block Qt 6.8 makes now and then.
     constexpr int records = 500;
     const auto add_then_clear = [](int adds) {
@@ -60,14 +60,13 @@ TEST_F(WindowTest, ClearGivesBackTheNodesAndTheBlocksKeptForTheListing) {
     const std::size_t empty = HeapInUse();
     for (int i = 0; i < records; ++i)
         Click(Form1->Button1);
-    EXPECT_EQ(node_blocks::kept(), static_cast<std::size_t>(records))
-        << "one for each node of the next listing";
+    EXPECT_EQ(node_blocks::slabs(), 1u) << "st's alone: the listing's went with its nodes";
 
     Click(Form1->Button4);
-    EXPECT_EQ(node_blocks::kept(), 0u);
+    EXPECT_EQ(node_blocks::slabs(), 0u);
     QApplication::processEvents();
     EXPECT_TRUE(st.empty());
-    // The nodes left behind would be 20,000 bytes.
+    // st's slab left behind would be 64 KiB, its nodes alone 20,000 bytes.
     EXPECT_LT(static_cast<long long>(HeapInUse()) - static_cast<long long>(empty),
               static_cast<long long>(records * sizeof(node)));
 }

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-// Every allocation in this test program is counted, so a test can see nodes being made and freed.
+// Every allocation in this test program is counted, and the slabs apart, so a test can see
+// slabs being taken from the heap and given back; the nothrow allocations, which slabs and their
+// directory come from, can be made to fail.
 namespace {
 std::size_t live_allocations = 0;
-
-// Blocks from operator new not yet deleted, less those node_blocks keeps for the next pushes.
-std::size_t blocks_in_use() {
-    return live_allocations - node_blocks::kept();
-}
+std::size_t live_slabs = 0;                  // blocks of node_blocks::slab_bytes not yet deleted
+long nothrow_allocations_until_failure = -1; // -1: never fail
 } // namespace
 
 // Out of line: inlined, g++ 12 sees malloc and free beside new and delete and warns of a mismatch.
@@ -28,11 +27,15 @@ std::size_t blocks_in_use() {
     }
     throw std::bad_alloc();
 }
-// Nodes come from this form; the sanitizers' own would not be counted.
+// Slabs come from this form; the sanitizers' own would not be counted.
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (nothrow_allocations_until_failure >= 0 && nothrow_allocations_until_failure-- == 0)
+        return nullptr;
     void* p = std::malloc(size ? size : 1);
-    if (p)
+    if (p) {
         ++live_allocations;
+        live_slabs += size == node_blocks::slab_bytes;
+    }
     return p;
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
@@ -41,7 +44,10 @@ std::size_t blocks_in_use() {
         std::free(p);
     }
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+// Slabs go back through this form.
+[[gnu::noinline]] void operator delete(void* p, std::size_t size) noexcept {
+    if (p && size == node_blocks::slab_bytes)
+        --live_slabs;
     operator delete(p);
 }
 
@@ -218,27 +224,27 @@ TEST(Stack, PoppingACopyLeavesTheSourceAsBefore) {
 }
 
 TEST(StackOwnership, NodesAreFreedWhenNothingReachesThem) {
-    const std::size_t before = blocks_in_use();
+    const std::size_t before = node_blocks::in_use();
     {
         stack s = stack_of_prices({1, 2, 3});
-        EXPECT_EQ(blocks_in_use() - before, 3u);
+        EXPECT_EQ(node_blocks::in_use() - before, 3u);
         stack copy = s;
         s.pop();
-        EXPECT_EQ(blocks_in_use() - before, 3u) << "the copy still reaches the old top";
+        EXPECT_EQ(node_blocks::in_use() - before, 3u) << "the copy still reaches the old top";
         copy.pop();
-        EXPECT_EQ(blocks_in_use() - before, 2u);
+        EXPECT_EQ(node_blocks::in_use() - before, 2u);
         auto kept = s.pop(); // its next keeps the bottom node alive
         s.pop();
         copy.clear();
-        EXPECT_EQ(blocks_in_use() - before, 1u);
+        EXPECT_EQ(node_blocks::in_use() - before, 1u);
     }
-    EXPECT_EQ(blocks_in_use(), before);
+    EXPECT_EQ(node_blocks::in_use(), before);
 }
 
 // The owner count sits inside the node, so copying or assigning a node must leave it behind:
 // here a record written over a shared heap node from a copy taken while it had one owner.
 TEST(StackOwnership, NodeCopiesCarryNoOwnerCount) {
-    const std::size_t before = blocks_in_use();
+    const std::size_t before = node_blocks::in_use();
     {
         stack s = stack_of_prices({1, 2});
         const node taken_alone = *s.top();
@@ -246,30 +252,32 @@ TEST(StackOwnership, NodeCopiesCarryNoOwnerCount) {
             stack sharer = s;
             *sharer.head = taken_alone;
         }
-        EXPECT_EQ(blocks_in_use() - before, 2u) << "s still reaches both nodes";
+        EXPECT_EQ(node_blocks::in_use() - before, 2u) << "s still reaches both nodes";
         EXPECT_EQ(s.pop()->zena, 2);
         EXPECT_EQ(s.pop()->zena, 1);
-        EXPECT_EQ(blocks_in_use() - before, 1u) << "taken_alone still reaches the bottom node";
+        EXPECT_EQ(node_blocks::in_use() - before, 1u)
+            << "taken_alone still reaches the bottom node";
     }
-    EXPECT_EQ(blocks_in_use(), before);
+    EXPECT_EQ(node_blocks::in_use(), before);
 }
 
 TEST(StackOwnership, DestroyingOneStackKeepsSharedNodesForTheOther) {
-    const std::size_t before = blocks_in_use();
+    const std::size_t before = node_blocks::in_use();
     stack kept = stack_of_prices({10, 20});
     {
         stack copy = kept;
         copy.push(make_monitor("only", "copy", 0, 30));
     }
-    EXPECT_EQ(blocks_in_use() - before, 2u);
+    EXPECT_EQ(node_blocks::in_use() - before, 2u);
     EXPECT_EQ(kept.pop()->zena, 20);
     EXPECT_EQ(kept.pop()->zena, 10);
-    EXPECT_EQ(blocks_in_use(), before);
+    EXPECT_EQ(node_blocks::in_use(), before);
 }
 
 TEST(StackOwnership, MillionNodeStackIsCopiedPoppedClearedAndReleased) {
     constexpr std::int32_t n = 1'000'000;
-    const std::size_t before = blocks_in_use();
+    const std::size_t before = node_blocks::in_use();
+    const std::size_t allocations_before = live_allocations;
     {
         stack s;
         for (std::int32_t i = 0; i < n; ++i)
@@ -280,72 +288,173 @@ TEST(StackOwnership, MillionNodeStackIsCopiedPoppedClearedAndReleased) {
         EXPECT_EQ(s.find(0)->zena, 0);
         copy.clear();
         EXPECT_TRUE(copy.empty());
-        EXPECT_EQ(blocks_in_use() - before, static_cast<std::size_t>(n));
+        EXPECT_EQ(node_blocks::in_use() - before, static_cast<std::size_t>(n));
         stack another = s; // released together with s, iteratively
     }
-    EXPECT_EQ(blocks_in_use(), before);
+    EXPECT_EQ(node_blocks::in_use(), before);
+    EXPECT_EQ(live_allocations, allocations_before) << "every slab went back";
 }
 
-// A released node's block is the next push's; clearing a stack gives every kept block back, and
-// so does releasing the last node in use.
-TEST(StackOwnership, KeptBlocksAreReusedAndGivenBackByClearAndTheLastRelease) {
-    const std::size_t before = live_allocations;
-    stack other = stack_of_prices({7, 8, 9});
-    stack s = stack_of_prices({1, 2, 3});
-    {
-        stack copy = s;
-        copy.push(make_monitor("only", "copy", 0, 4));
-        const node* const released = copy.head.get();
-        copy.pop();
-        EXPECT_EQ(node_blocks::kept(), 1u);
-        copy.push(make_monitor("again", "copy", 0, 5));
-        EXPECT_EQ(copy.head.get(), released);
-        EXPECT_EQ(live_allocations - before, 7u);
-    }
-    EXPECT_EQ(node_blocks::kept(), 1u);
-    s.clear();
-    EXPECT_EQ(node_blocks::kept(), 0u) << "none kept, though other still holds nodes";
-    other = stack();
-    EXPECT_EQ(live_allocations, before);
+// --- node slabs ---
 
-    {
-        stack held = stack_of_prices({1, 2, 3});
-        stack copy = held;
-        copy.pop();
-        copy.pop();
-        held = stack();
-        EXPECT_LE(node_blocks::kept(), 1u) << "never more kept blocks than nodes in use";
-    }
-    EXPECT_EQ(node_blocks::kept(), 0u);
-    EXPECT_EQ(live_allocations, before);
+constexpr std::size_t per_slab = node_blocks::nodes_per_slab;
+
+void push_records(stack& s, std::size_t records) {
+    for (std::size_t i = 0; i < records; ++i)
+        s.push(make_monitor("f", "m", 0, static_cast<std::int32_t>(i)));
 }
 
-// Blocks released while a relisting lives serve the next relisting only, and the others only
-// pushes made outside one, so a stack's own pushes never land among a relisting's blocks.
-TEST(StackOwnership, ARelistingsBlocksAreKeptApartFromOtherPushes) {
-    const std::size_t before = live_allocations;
-    stack s = stack_of_prices({1, 2, 3});
-    const auto push_and_pop_relisting = [&s] {
-        const node_blocks::relisting listing;
-        stack copy = s;
-        copy.push(make_monitor("in", "listing", 0, 4));
-        const node* const block = copy.head.get();
-        copy.pop();
-        return block;
-    };
-    const node* const relisted = push_and_pop_relisting();
-    s.push(make_monitor("own", "push", 0, 5));
-    const node* const own = s.head.get();
-    EXPECT_NE(own, relisted);
+// How many of a stack's nodes lie right above the node below them.
+std::size_t nodes_right_above_the_next(const stack& s) {
+    std::size_t count = 0;
+    for (const node* at = s.head.get(); at->next; at = at->next.get())
+        count += reinterpret_cast<std::uintptr_t>(at) -
+                     reinterpret_cast<std::uintptr_t>(at->next.get()) ==
+                 node_blocks::node_bytes;
+    return count;
+}
+
+// Each test starts with no node anywhere, so its first push starts a slab, and must end with
+// every slab, and the directory of slabs, given back to the heap.
+class NodeSlabs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(node_blocks::in_use(), 0u);
+        ASSERT_EQ(live_slabs, 0u);
+        allocations_before = live_allocations;
+    }
+    void TearDown() override {
+        EXPECT_EQ(live_slabs, 0u) << "a slab kept once all its nodes went";
+        EXPECT_EQ(node_blocks::slabs(), 0u);
+        EXPECT_EQ(live_allocations, allocations_before);
+    }
+    std::size_t allocations_before = 0;
+};
+
+TEST_F(NodeSlabs, NodesPushedInARowLieEachRightAboveTheNodeBelow) {
+    stack s;
+    push_records(s, 2 * per_slab + 1);
+    EXPECT_EQ(live_slabs, 3u);
+    EXPECT_EQ(node_blocks::slabs(), 3u);
+    // All but the first node of the second and of the third slab.
+    EXPECT_EQ(nodes_right_above_the_next(s), 2 * per_slab - 2);
+}
+
+// A slab that empties goes at once, unless pushes take from it: then it stays while other nodes
+// of its list live, and the next push carves it from its first slot again.
+TEST_F(NodeSlabs, AnEmptySlabGoesUnlessItIsTheOnePushesTakeFrom) {
+    stack s;
+    push_records(s, 2 * per_slab + 1);
+    const node* const first_of_third_slab = s.head.get();
     s.pop();
-    EXPECT_EQ(node_blocks::kept(), 2u);
+    EXPECT_EQ(live_slabs, 3u) << "the third slab is the one pushes take from";
+    s.push(make_monitor("again", "m", 0, 1));
+    EXPECT_EQ(s.head.get(), first_of_third_slab);
+    EXPECT_EQ(live_slabs, 3u);
 
-    EXPECT_EQ(push_and_pop_relisting(), relisted);
-    s.push(make_monitor("own", "again", 0, 6));
-    EXPECT_EQ(s.head.get(), own);
-    s = stack();
-    EXPECT_EQ(node_blocks::kept(), 0u);
-    EXPECT_EQ(live_allocations, before);
+    for (std::size_t i = 0; i < per_slab + 1; ++i)
+        s.pop();
+    EXPECT_EQ(live_slabs, 2u) << "the second slab went with its last node";
+    s.push(make_monitor("again", "m", 0, 2));
+    EXPECT_EQ(s.head.get(), first_of_third_slab);
+    // The second slab's nodes are gone: s's top lies in the third slab, the node below in the
+    // first.
+    EXPECT_EQ(s.head->next->zena, static_cast<std::int32_t>(per_slab - 1));
 }
 
+// However the nodes go, the slabs go with them; a copy keeps every slab it reaches.
+struct Emptying {
+    const char* name;
+    void (*empty)(stack&);
+};
+
+class NodeSlabsEmptied : public NodeSlabs, public ::testing::WithParamInterface<Emptying> {};
+
+TEST_P(NodeSlabsEmptied, GiveEverySlabBack) {
+    stack s;
+    push_records(s, 3 * per_slab + 5);
+    stack copy = s;
+    GetParam().empty(s);
+    EXPECT_EQ(live_slabs, 4u) << "the copy still reaches every node";
+    GetParam().empty(copy);
+    EXPECT_EQ(live_slabs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NodeSlabsEmptied,
+                         ::testing::Values(Emptying{"PopOneByOne",
+                                                    [](stack& s) {
+                                                        while (!s.empty())
+                                                            s.pop();
+                                                    }},
+                                           Emptying{"Clear", [](stack& s) { s.clear(); }},
+                                           Emptying{"AssignEmpty", [](stack& s) { s = stack(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A relisting's pushes take slots from slabs of its own, so a stack's own pushes lie in push
+// order whatever relistings made in between; its nodes go back to them after it ends, too.
+TEST_F(NodeSlabs, ARelistingsNodesComeFromSlabsOfTheirOwn) {
+    stack s;
+    push_records(s, 3);
+    const node* const top = s.head.get();
+    stack listed;
+    {
+        const node_blocks::relisting listing;
+        listed = s;
+        push_records(listed, 2);
+        EXPECT_EQ(live_slabs, 2u);
+    }
+    s.push(make_monitor("own", "push", 0, 9));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.head.get()) -
+                  reinterpret_cast<std::uintptr_t>(top),
+              node_blocks::node_bytes);
+    listed = stack();
+    EXPECT_EQ(live_slabs, 1u) << "the relisting's slab went with its nodes";
+}
+
+// Which nothrow allocation of a push fails: the new slab, or the directory of slabs growing for
+// it, which holds 16 slabs first.
+struct SlabFailure {
+    const char* name;
+    long allocations_before;
+};
+
+class NodeSlabsOutOfMemory : public NodeSlabs, public ::testing::WithParamInterface<SlabFailure> {};
+
+TEST_P(NodeSlabsOutOfMemory, APushThatGetsNoSlabThrowsAndChangesNothing) {
+    stack s;
+    push_records(s, 16 * per_slab);
+    const node* const top = s.head.get();
+    const std::size_t slabs = live_slabs;
+    const std::size_t allocations = live_allocations;
+
+    nothrow_allocations_until_failure = GetParam().allocations_before;
+    EXPECT_THROW(s.push(make_monitor("no", "room", 1, -1)), std::bad_alloc);
+    nothrow_allocations_until_failure = -1;
+
+    EXPECT_EQ(s.head.get(), top);
+    EXPECT_EQ(s.top()->zena, static_cast<std::int32_t>(16 * per_slab - 1));
+    EXPECT_EQ(node_blocks::in_use(), 16 * per_slab);
+    EXPECT_EQ(live_slabs, slabs);
+    EXPECT_EQ(live_allocations, allocations);
+
+    s.push(make_monitor("room", "again", 1, -1));
+    EXPECT_EQ(s.top()->zena, -1);
+    EXPECT_EQ(live_slabs, slabs + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, NodeSlabsOutOfMemory,
+                         ::testing::Values(SlabFailure{"Slab", 0}, SlabFailure{"Directory", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+// A released node's slot is poisoned: reading it is an error, though its slab is still the heap's
+// block.
+TEST(NodeSlabsDeathTest, AReadOfAReleasedNodeIsCaught) {
+    stack s = stack_of_prices({1, 2});
+    const node* const released = s.head.get();
+    s.pop();
+    EXPECT_DEATH(static_cast<void>(*static_cast<const volatile std::int32_t*>(&released->zena)),
+                 "use-after-poison");
+}
+#endif
 } // namespace

@@ -1,7 +1,12 @@
 #include "application/StartFailure.h"
 
-#include <gtest/gtest.h>
+#include <QFile>
+#include <QThread>
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -146,6 +151,40 @@ TEST(StartHangLine, NamesMemoryTheDisplayOrThePlugin) {
               "prog: the Qt platform plugin \"vnc\" did not start within 6 s");
     EXPECT_EQ(StartHangLine(elsewhere, true, 6),
               "prog: not enough memory to start (address space limited to 100 MiB)");
+}
+
+// Limits the address space to what the process maps now and bytes more.
+void LimitAddressSpace(std::size_t bytes) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    std::size_t mappedKiB = 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmSize:"))
+            mappedKiB = line.mid(7).trimmed().split(' ').first().toULong();
+    ASSERT_GT(mappedKiB, 0u);
+    const rlimit limit{(mappedKiB << 10) + bytes, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+// Qt's xcb plugin goes on without its reader of the display's events when that thread cannot
+// start, and the window then waits for good.
+TEST(StartFailureReport, AThreadThatCannotStartEndsTheStart) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not apply under AddressSanitizer";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QThread thread;
+            const StartFailureReport report(
+                {"prog", "DISPLAY=:47", "", "address space limited to 9 MiB"});
+            // Room for the line, none for the thread's stack.
+            LimitAddressSpace(2 << 20);
+            thread.start();
+            std::_Exit(thread.isRunning() ? 2 : 3);
+        },
+        ::testing::ExitedWithCode(1),
+        "prog: not enough memory to start \\(address space limited to 9 MiB\\)\n");
 }
 
 } // namespace

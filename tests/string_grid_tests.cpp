@@ -113,12 +113,12 @@ TEST(StringGridCells, ShrinkingThenGrowingGivesBlankCells) {
     }
 }
 
-// The cells live in fixed chunks, and text longer than a cell holds in place lives on the heap:
-// rows that straddle a chunk's edge, and long texts there, must survive growing one row at a
-// time, shrinking across an edge, and growing again.
+// The rows live in fixed chunks, and a row whose texts do not fit in it keeps them on the heap:
+// rows at a chunk's edge, and long texts there, must survive growing one row at a time,
+// shrinking across an edge, and growing again.
 TEST(StringGridStorage, CellsAcrossChunkEdgesKeepTheirTextAndComeBackBlank) {
-    constexpr int cols = 5; // chunk edges then fall inside rows
-    const int rowsPerChunk = static_cast<int>(GridCells::cellsPerChunk) / cols;
+    constexpr int cols = 5;
+    const int rowsPerChunk = static_cast<int>(GridCells::rowsPerChunk);
     const auto text = [](int col, int row) {
         AnsiString t = Label(col, row);
         if ((col + row) % 3 == 0)

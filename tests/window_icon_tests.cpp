@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,6 +53,55 @@ TEST(WindowIcon, ErrorBoxesTakeTheOnePictureKeptAtRun) {
     Application->Run();
 
     EXPECT_EQ(boxIconSizes, QList<QSize>{QSize(32, 32)});
+}
+
+// Opens two error boxes over the window and ends the process with status 0 when both show one
+// picture, as sharp as the one Qt's own critical box draws at the screen's pixel ratio.
+[[noreturn]] void ExitWithWhatTwoBoxesShow() {
+    Application->CreateForm<TForm1>(&Form1);
+    Form1->show();
+    QList<QPixmap> shown;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.append(box->iconPixmap());
+                box->accept();
+            }
+        });
+        const Exception error("'x' is not a valid integer value");
+        Application->ShowException(&error);
+    }
+    const QPixmap qts =
+        QMessageBox(QMessageBox::Critical, "", "", QMessageBox::Ok, Form1).iconPixmap();
+    const bool same = shown.size() == 2 && shown[0].cacheKey() == shown[1].cacheKey();
+    const QPixmap first = shown.value(0);
+    if (!same || first.isNull() || first.devicePixelRatio() != qts.devicePixelRatio() ||
+        first.size() != qts.size()) {
+        std::fprintf(stderr,
+                     "%lld boxes, one picture: %d, the first %dx%d at ratio %g, Qt's %dx%d at %g\n",
+                     static_cast<long long>(shown.size()), same, first.width(), first.height(),
+                     first.devicePixelRatio(), qts.width(), qts.height(), qts.devicePixelRatio());
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+// The style would draw the critical icon anew for each box, a new entry in Qt's pixmap cache each
+// time: every box shows the one picture kept at start, sharp at the screen's pixel ratio.
+TEST(ErrorBoxIcon, IsOnePictureKeptAtTheScreensPixelRatio) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    // Each in a process of its own, whose QApplication starts at that scale.
+    for (const qreal scale : {1.0, 2.0}) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        EXPECT_EXIT(ExitWithWhatTwoBoxesShow(), ::testing::ExitedWithCode(0), "")
+            << "at scale " << scale;
+    }
+    if (wasSet)
+        qputenv("QT_SCALE_FACTOR", saved);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
 }
 
 } // namespace

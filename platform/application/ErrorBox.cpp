@@ -3,14 +3,16 @@
 #include "application/DestroyedWindowWatch.h"
 #include "text/ControlPictures.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -83,22 +85,67 @@ QString BoxText(const QString& message, const QFont& font, int width, int maxLin
     return shownHead + QLatin1Char('\n') + note + QLatin1Char('\n') + shownTail;
 }
 
-QIcon& ErrorBoxIcon() {
-    static QIcon icon;
-    return icon;
+// What every box shows of the icons, made before memory can run out.
+struct KeptIcons {
+    QIcon window;
+    QIcon critical;
+    // The critical icon drawn at each device pixel ratio of the screens there are.
+    QList<QPixmap> criticalPixmaps;
+};
+
+KeptIcons& Kept() {
+    static KeptIcons kept;
+    return kept;
+}
+
+void KeepCriticalPixmap(qreal devicePixelRatio) {
+    KeptIcons& kept = Kept();
+    for (const QPixmap& p : kept.criticalPixmaps)
+        if (p.devicePixelRatio() == devicePixelRatio)
+            return;
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    kept.criticalPixmaps.append(kept.critical.pixmap(QSize(side, side), devicePixelRatio));
+}
+
+// The kept pixmap for devicePixelRatio, else the sharpest kept: a box never draws one itself.
+QPixmap CriticalPixmap(qreal devicePixelRatio) {
+    const QList<QPixmap>& pixmaps = Kept().criticalPixmaps;
+    if (pixmaps.isEmpty())
+        return {};
+    for (const QPixmap& p : pixmaps)
+        if (p.devicePixelRatio() == devicePixelRatio)
+            return p;
+    return *std::max_element(pixmaps.begin(), pixmaps.end(), [](const auto& a, const auto& b) {
+        return a.devicePixelRatio() < b.devicePixelRatio();
+    });
 }
 
 } // namespace
 
 void KeepErrorBoxIcon(const QIcon& windowIcon) {
-    ErrorBoxIcon() = QIcon(windowIcon.pixmap(QSize(32, 32)));
+    Kept().window = QIcon(windowIcon.pixmap(QSize(32, 32)));
+}
+
+void KeepErrorBoxCriticalIcon() {
+    KeptIcons& kept = Kept();
+    if (!kept.critical.isNull())
+        return;
+    kept.critical = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    for (const QScreen* screen : QGuiApplication::screens())
+        KeepCriticalPixmap(screen->devicePixelRatio());
+    QObject::connect(qApp, &QGuiApplication::screenAdded, qApp,
+                     [](const QScreen* screen) { KeepCriticalPixmap(screen->devicePixelRatio()); });
 }
 
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
+    // Not QMessageBox::Critical, which has the style draw its icon anew for every box, each
+    // drawing a new entry in Qt's pixmap cache.
+    QMessageBox box(QMessageBox::NoIcon, title, QString(), QMessageBox::Ok, parent);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    box.setIconPixmap(CriticalPixmap(screen->devicePixelRatio()));
     box.setTextFormat(Qt::PlainText);
-    if (!ErrorBoxIcon().isNull())
-        box.setWindowIcon(ErrorBoxIcon());
+    if (!Kept().window.isNull())
+        box.setWindowIcon(Kept().window);
 
     // What the box adds around its text: measured with a line long enough to set the width.
     const QString probe(100, QLatin1Char('x'));
@@ -110,7 +157,6 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
 
     // The box wraps its text itself beyond half the screen's width (at most 500 px); lines that
     // leave room for the icon and the margins never reach that.
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen->availableGeometry();
     const int width = std::max(1, std::min(room.width() / 2, 500) - chrome.width());
     const int maxLines = (room.height() - chrome.height()) / box.fontMetrics().lineSpacing();

@@ -17,3 +17,8 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& message)
 // a box then hands the X server that one picture, where the window's icon would have every size
 // read from the theme and converted, with memory that may have run out.
 void KeepErrorBoxIcon(const QIcon& windowIcon);
+
+// Draws the style's critical icon, which every later box shows, now: at the device pixel ratio
+// of each screen, and of each screen added later. A box that drew its own would leave a new
+// entry in Qt's pixmap cache each time, and would draw it with memory that may have run out.
+void KeepErrorBoxCriticalIcon();

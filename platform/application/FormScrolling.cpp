@@ -7,15 +7,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
-// The widgets below form in its tab order.
-QList<QWidget*> TabOrderBelow(QWidget* form) {
+// The form's own controls in the order its focus chain reaches them.
+QList<QWidget*> ControlsInFocusChain(QWidget* form) {
     QList<QWidget*> order;
     for (QWidget* w = form->nextInFocusChain(); w != form; w = w->nextInFocusChain()) {
-        if (form->isAncestorOf(w))
+        if (w->parentWidget() == form && !w->isWindow())
             order.append(w);
     }
     return order;
@@ -29,13 +27,17 @@ QSize ScrollWhereLayoutDoesNotFit(QWidget* form, QSize layoutSize, QSize availab
     if (!scrollsDown && !scrollsAcross)
         return layoutSize;
 
-    const QList<QWidget*> tabOrder = TabOrderBelow(form);
+    const QObjectList stacking = form->children();
     auto* content = new QWidget;
     content->resize(form->size());
-    for (QObject* child : form->children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control && !control->isWindow())
-            control->setParent(content);
+    // A control moved to a new parent joins the end of its focus chain, so moving them in the
+    // chain's order keeps the tab order, and which control takes the focus when the window
+    // opens; raising them in their old order then restores which lies over which.
+    for (QWidget* control : ControlsInFocusChain(form))
+        control->setParent(content);
+    for (QObject* child : stacking) {
+        if (child->parent() == content)
+            static_cast<QWidget*>(child)->raise();
     }
 
     auto* area = new QScrollArea(form);
@@ -43,9 +45,6 @@ QSize ScrollWhereLayoutDoesNotFit(QWidget* form, QSize layoutSize, QSize availab
     // The area itself is no stop on the way round with Tab.
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(content);
-    // Moving the controls, and the content into the area, relinks their tab order.
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto* fill = new QVBoxLayout(form);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(area);

@@ -59,9 +59,15 @@ QString MemoryLimit() {
     return QStringLiteral("address space limited to %1 MiB").arg(limit.rlim_cur >> 20);
 }
 
+// Qt goes on without a thread it could not start, such as the xcb plugin's reader of the
+// display's events, and would then wait for good: that ends the start as a fatal message does.
+bool EndsTheStart(QtMsgType type, const QString& text) {
+    return type == QtFatalMsg || text.startsWith(QLatin1String("QThread::start: Thread creation"));
+}
+
 void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(heldLock);
-    if (type != QtFatalMsg) {
+    if (!EndsTheStart(type, text)) {
         held.append({{type, QByteArray(context.category), text},
                      QByteArray(context.file),
                      context.line,

@@ -49,9 +49,9 @@ QString StartHangLine(const StartContext& start, bool addressSpaceShort, int sec
 
 // While it lives, Qt's messages are held back and then passed on. Qt ends a program whose
 // platform plugin cannot start with a fatal message that suggests reinstalling it; instead the
-// program prints Qt's messages and what failed, and exits with status 1. When the display or
-// memory is what failed, Qt's note that the plugin "was found" but could not be loaded is left
-// out.
+// program prints Qt's messages and what failed, and exits with status 1. A thread Qt could not
+// start ends the start the same way. When the display or memory is what failed, Qt's note that
+// the plugin "was found" but could not be loaded is left out.
 class StartFailureReport {
 public:
     explicit StartFailureReport(const StartContext& start);

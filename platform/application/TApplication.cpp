@@ -81,6 +81,7 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
     // same widths, so captions fit the sizes the layout gives them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     InstallQtTranslations(QLocale::system());
+    KeepErrorBoxCriticalIcon();
     // Only closing MainForm ends Run.
     QApplication::setQuitOnLastWindowClosed(false);
     forgedInputFilter_ = std::make_unique<ForgedInputFilter>();

@@ -5,15 +5,17 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyleHints>
 
-#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -27,13 +29,18 @@ constexpr qsizetype longestBlinkingText = 4096;
 // holds this many.
 constexpr qsizetype longestQtHistory = 4096;
 
-// The standard context menu's action for key, found by the shortcut its text ends with.
-QAction* StandardAction(const QMenu& menu, QKeySequence::StandardKey key) {
-    const QString shortcut = '\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-    for (QAction* action : menu.actions())
-        if (action->text().endsWith(shortcut))
-            return action;
-    return nullptr;
+// An entry of the edit's context menu: text translated as in Qt's standard menu, then key's
+// shortcut where context menus show shortcuts, and the theme's icon, if it has one.
+QAction* AddMenuEntry(QMenu& menu, const char* text, std::optional<QKeySequence::StandardKey> key,
+                      const QString& icon, bool enabled) {
+    QString shown = QCoreApplication::translate("QLineEdit", text);
+    if (key && QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        shown += '\t' + QKeySequence(*key).toString(QKeySequence::NativeText);
+    QAction* entry = menu.addAction(shown);
+    if (const QIcon themed = QIcon::fromTheme(icon); !themed.isNull())
+        entry->setIcon(themed);
+    entry->setEnabled(enabled);
+    return entry;
 }
 
 // Whether QLineEdit takes the key's text as typed: printable, with no Ctrl or Meta.
@@ -136,35 +143,38 @@ void TEdit::CorrectPrimarySelection() const {
         CopySelection(QClipboard::Selection);
 }
 
-// The standard menu, whose undo, redo, cut, copy, paste and delete are the edit's own.
+// Qt's standard menu, made here because Qt's asks the clipboard for its text, which waits 5 s
+// for each format it tries from an owner that does not answer. Its undo, redo, cut, copy, paste
+// and delete are the edit's own.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    const auto rewire = [menu, this](QKeySequence::StandardKey key, auto action, bool enabled) {
-        if (QAction* item = StandardAction(*menu, key)) {
-            disconnect(item, &QAction::triggered, nullptr, nullptr);
-            connect(item, &QAction::triggered, this, action);
-            item->setEnabled(enabled);
-        }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    const auto add = [menu, this](const char* text, std::optional<QKeySequence::StandardKey> key,
+                                  const char* icon, bool enabled, auto triggered) {
+        connect(AddMenuEntry(*menu, text, key, QLatin1String(icon), enabled), &QAction::triggered,
+                this, triggered);
     };
     const bool editable = !isReadOnly();
-    rewire(
-        QKeySequence::Undo, [this] { Undo(); }, editable && history_.CanUndo());
-    rewire(
-        QKeySequence::Redo, [this] { Redo(); }, editable && history_.CanRedo());
-    rewire(
-        QKeySequence::Cut, [this] { CutSelection(); }, editable && hasSelectedText());
-    rewire(
-        QKeySequence::Copy, [this] { CopySelection(QClipboard::Clipboard); }, hasSelectedText());
-    rewire(
-        QKeySequence::Paste, [this] { PasteFrom(QClipboard::Clipboard); }, editable);
-    // Delete, the one without a shortcut, is the action after Paste.
-    const QList<QAction*> actions = menu->actions();
-    const auto paste =
-        std::find(actions.begin(), actions.end(), StandardAction(*menu, QKeySequence::Paste));
-    if (paste != actions.end() && paste + 1 != actions.end()) {
-        disconnect(paste[1], &QAction::triggered, nullptr, nullptr);
-        connect(paste[1], &QAction::triggered, this, [this] { ReplaceSelection({}); });
+    if (editable) {
+        add("&Undo", QKeySequence::Undo, "edit-undo", history_.CanUndo(), [this] { Undo(); });
+        add("&Redo", QKeySequence::Redo, "edit-redo", history_.CanRedo(), [this] { Redo(); });
+        menu->addSeparator();
+        add("Cu&t", QKeySequence::Cut, "edit-cut", hasSelectedText(), [this] { CutSelection(); });
     }
+    add("&Copy", QKeySequence::Copy, "edit-copy", hasSelectedText(),
+        [this] { CopySelection(QClipboard::Clipboard); });
+    if (editable) {
+        // Enabled where it cannot be known whether there is text: the paste then finds out.
+        add("&Paste", QKeySequence::Paste, "edit-paste",
+            OffersText(QClipboard::Clipboard).value_or(true),
+            [this] { PasteFrom(QClipboard::Clipboard); });
+        add("Delete", std::nullopt, "edit-delete", hasSelectedText(),
+            [this] { ReplaceSelection({}); });
+    }
+    menu->addSeparator();
+    const bool allSelected = selectionStart() == 0 && selectionLength() == text().size();
+    add("Select All", QKeySequence::SelectAll, "edit-select-all", !text().isEmpty() && !allSelected,
+        [this] { selectAll(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

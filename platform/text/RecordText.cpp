@@ -114,42 +114,108 @@ namespace {
 
 // The UTF-8 of each byte from 0x80 up, taken once from Qt's decoder: decoding every field
 // through the decoder itself made a listing of Cyrillic records about twice as slow again
-// (record_text_bench).
-struct HighByteTable {
+// (record_text_bench). Beside it, the byte of each character that has one, by its UTF-8.
+struct CodePageTable {
     struct Entry {
         char utf8[4]; // copied whole, so each copy is one fixed-size move
         unsigned char size;
     };
     Entry entries[128] = {};
+    // The byte of each code point below 0x800, which UTF-8 writes in 2 bytes; 0 for none.
+    unsigned char byteOfTwoByte[0x800] = {};
+    // The bytes whose character UTF-8 writes in 3 bytes.
+    unsigned char threeByteBytes[128] = {};
+    std::size_t threeByteCount = 0;
 
-    HighByteTable() {
+    CodePageTable() {
         QStringDecoder decoder(codePage, QStringConverter::Flag::Stateless);
         for (int i = 0; i < 128; ++i) {
             const char byte = static_cast<char>(0x80 + i);
-            const QByteArray utf8 = QString(decoder.decode(QByteArrayView(&byte, 1))).toUtf8();
+            const QString character = decoder.decode(QByteArrayView(&byte, 1));
+            const QByteArray utf8 = character.toUtf8();
             Entry& e = entries[i];
             e.size = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
             std::memcpy(e.utf8, utf8.data(), e.size);
+            // As for a record's field, a C1 control is no character of the code page, and a
+            // byte with none decodes to the replacement character.
+            if (character.size() != 1 || character[0].unicode() <= 0x9f ||
+                character[0] == QChar::ReplacementCharacter)
+                continue;
+            const char16_t c = character[0].unicode();
+            if (e.size == 2 && byteOfTwoByte[c] == 0)
+                byteOfTwoByte[c] = static_cast<unsigned char>(byte);
+            else if (e.size == 3)
+                threeByteBytes[threeByteCount++] = static_cast<unsigned char>(byte);
         }
     }
 };
 
+const CodePageTable& Table() {
+    static const CodePageTable table;
+    return table;
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
 } // namespace
 
-void RecordFieldText::Decode(const char* bytes, std::size_t count) {
-    static const HighByteTable table;
-    // Counted in a local: the stores into utf8_ could otherwise alias size_.
+std::size_t DecodeCodePage(const char* bytes, std::size_t count, char* utf8) {
+    const CodePageTable& table = Table();
     std::size_t size = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte < 0x80) {
-            utf8_[size++] = static_cast<char>(byte);
+            utf8[size++] = static_cast<char>(byte);
             continue;
         }
-        const HighByteTable::Entry& e = table.entries[byte - 0x80];
-        std::memcpy(utf8_ + size, e.utf8, sizeof e.utf8);
+        const CodePageTable::Entry& e = table.entries[byte - 0x80];
+        std::memcpy(utf8 + size, e.utf8, sizeof e.utf8);
         size += e.size;
     }
+    return size;
+}
+
+std::optional<std::size_t> EncodeCodePage(std::string_view utf8, char* bytes,
+                                          std::size_t capacity) {
+    const CodePageTable& table = Table();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++count) {
+        if (count == capacity)
+            return std::nullopt;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes[count] = static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // A lead of C0 or C1 would be an overlong form, which no byte decodes to.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < utf8.size() &&
+            IsContinuation(static_cast<unsigned char>(utf8[i + 1]))) {
+            const unsigned c =
+                (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            if (table.byteOfTwoByte[c] == 0)
+                return std::nullopt;
+            bytes[count] = static_cast<char>(table.byteOfTwoByte[c]);
+            i += 2;
+            continue;
+        }
+        // Compared with the UTF-8 each byte decodes to, so only that exact form is taken.
+        const std::string_view rest = utf8.substr(i, 3);
+        const unsigned char* end = table.threeByteBytes + table.threeByteCount;
+        const unsigned char* found = std::find_if(table.threeByteBytes, end, [&](unsigned char b) {
+            return rest == std::string_view(table.entries[b - 0x80].utf8, 3);
+        });
+        if (found == end)
+            return std::nullopt;
+        bytes[count] = static_cast<char>(*found);
+        i += 3;
+    }
+    return count;
+}
+
+void RecordFieldText::Decode(const char* bytes, std::size_t count) {
+    size_ = DecodeCodePage(bytes, count, utf8_);
     data_ = utf8_;
-    size_ = size;
 }

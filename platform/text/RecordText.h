@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 // A record's text field holds windows-1251, the code page of the window's language: one byte a
@@ -21,6 +22,14 @@ constexpr std::size_t recordFieldSize = 10;
 // them, one byte each. Throws EConvertError, naming text and the character, when one of the
 // characters stored has no byte in the code page; field is then left as it was.
 void CopyToRecordField(char (&field)[recordFieldSize], const AnsiString& text);
+
+// Text of any length in the code page, for a store that keeps it one byte a character.
+// DecodeCodePage writes the UTF-8 of count bytes to utf8, which has room for 3 * count + 1
+// bytes, and returns its size. EncodeCodePage writes the bytes of utf8 to bytes when it is
+// UTF-8 whose every character has a byte that decodes back to exactly that character (the C1
+// controls have none) and at most capacity of them, and returns their count.
+std::size_t DecodeCodePage(const char* bytes, std::size_t count, char* utf8);
+std::optional<std::size_t> EncodeCodePage(std::string_view utf8, char* bytes, std::size_t capacity);
 
 // The text of a field, up to its NUL and at most 9 bytes, as UTF-8: the field's own bytes when
 // they are ASCII, which is the same in both, else decoded into the object. Valid while both

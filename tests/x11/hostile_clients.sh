@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Other X clients against the real program, each case on its own private X server with openbox:
 # the error box destroyed by another client, a forged DestroyNotify for the main window, forged
-# keys, clicks and motion, a clipboard owner that never answers, one that offers COMPOUND_TEXT
-# alone, a megabyte pasted into a focused edit that is then left alone, and 2 MiB pasted and
-# deleted three times over.
+# keys, clicks and motion, a clipboard owner that never answers (pasting, opening an edit's
+# context menu) and a mute owner of the primary selection, one that offers COMPOUND_TEXT alone
+# and one a PNG image alone, pasting and in the context menu, a megabyte pasted into a focused edit that is then left alone, and 2 MiB pasted and deleted
+# three times over.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
 set -uo pipefail
@@ -32,7 +33,7 @@ stop_owner() {
     owner=
 }
 
-# Starts clipboard_owner.py with ARGUMENTS and waits until it owns the clipboard.
+# Starts clipboard_owner.py with ARGUMENTS and waits until it owns the selection.
 start_owner() {
     /usr/bin/python3 "$here/clipboard_owner.py" "$@" >"$scratch/owner" &
     owner=$!
@@ -162,28 +163,93 @@ case_forged_input() {
 # Milliseconds since the epoch.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Two pastes from a clipboard owner that never answers cost one short wait each, not Qt's
-# wait for every format it tries, and leave the frequency as it was. The keys after them are
-# handled only once both are over: a copy, which takes the clipboard from that owner, ends it.
+# Waits up to 30 s for the mute owner to end, which the program taking its selection does.
+wait_for_owner_end() {
+    local i
+    for ((i = 0; i < 600; ++i)); do
+        kill -0 "$owner" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    echo "the program did not take the selection within 30 s"
+    return 1
+}
+
+# Two pastes from a clipboard owner that never answers, by Ctrl+V and Shift+Insert, cost one
+# short wait each, not Qt's wait for every format it tries, and leave the frequency as it was.
+# The keys after them are handled only once both are over: a copy, which takes the clipboard
+# from that owner, ends it.
 case_mute_clipboard() {
     start_program || return 1
     start_owner mute || return 1
-    local started took i copied
+    local started took copied
     click_frequency
     xdotool key ctrl+a type 75
     started=$(now_ms)
-    xdotool key ctrl+a ctrl+v ctrl+v End type 1
+    xdotool key ctrl+a ctrl+v shift+Insert End type 1
     xdotool key ctrl+a ctrl+c
-    for ((i = 0; i < 600; ++i)); do
-        kill -0 "$owner" 2>/dev/null || break
-        sleep 0.05
-    done
+    wait_for_owner_end || return 1
     took=$(($(now_ms) - started))
-    kill -0 "$owner" 2>/dev/null && { echo "no copy within 30 s"; return 1; }
     echo "    two pastes from a mute owner, then a key and a copy: $took ms"
     copied=$(timeout 20 xclip -o -selection clipboard)
     [ "$copied" = 751 ] || { echo "the frequency holds \"$copied\", not 751"; return 1; }
     [ "$took" -le 5000 ] || { echo "more than 5 s"; return 1; }
+}
+
+# Under a clipboard owner that never answers, a right click on an edit shows its context menu
+# within 2 s, where Qt's own menu waited for the owner three times 5 s. Its Paste entry is
+# enabled, as what the owner holds cannot be known; choosing it (its key P) closes the menu and
+# leaves the frequency as it was.
+case_mute_clipboard_menu() {
+    start_program || return 1
+    start_owner mute || return 1
+    local started shown menu copied
+    click_frequency
+    xdotool key ctrl+a type 75
+    wait_until_idle "$pid" || return 1
+    started=$(now_ms)
+    xdotool click 3 # the pointer is still over the frequency
+    while [ $(($(now_ms) - started)) -lt 30000 ]; do
+        menu=$(box_window 2>/dev/null) # a window may go while it is searched
+        [ -n "$menu" ] && break
+        sleep 0.02
+    done
+    shown=$(($(now_ms) - started))
+    [ -n "$menu" ] || { echo "no context menu within 30 s"; return 1; }
+    echo "    the context menu under a mute clipboard owner shown after $shown ms"
+    xdotool key p
+    wait_for_windows "$pid" 1 || { echo "Paste is not enabled in the menu"; return 1; }
+    xdotool key ctrl+a ctrl+c
+    wait_for_owner_end || return 1
+    copied=$(timeout 20 xclip -o -selection clipboard)
+    [ "$copied" = 75 ] || { echo "the frequency holds \"$copied\", not 75"; return 1; }
+    [ "$shown" -le 2000 ] || { echo "more than 2 s"; return 1; }
+}
+
+# Under a mute owner of the primary selection, a middle click costs one short wait and pastes
+# nothing, and Ctrl+X, which writes the clipboard, does not wait for that owner. Selecting all
+# the frequency then takes the primary selection from it, which ends it.
+case_mute_selection() {
+    start_program || return 1
+    local started took copied
+    click_frequency
+    xdotool key ctrl+a type 751
+    xdotool key shift+Left # "1" selected, in the program's primary selection
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        [ "$(timeout 5 xclip -o -selection primary 2>/dev/null)" = 1 ] && break
+        sleep 0.1
+    done
+    [ "$i" -lt 100 ] || { echo "the selected \"1\" is not the primary selection"; return 1; }
+    start_owner mute PRIMARY || return 1
+    started=$(now_ms)
+    xdotool key ctrl+x click 2 # the pointer is still over the frequency
+    xdotool key ctrl+a ctrl+c
+    wait_for_owner_end || return 1
+    took=$(($(now_ms) - started))
+    echo "    a cut and a middle click under a mute owner of the primary selection: $took ms"
+    copied=$(timeout 20 xclip -o -selection clipboard)
+    [ "$copied" = 75 ] || { echo "the frequency holds \"$copied\", not 75"; return 1; }
+    [ "$took" -le 2000 ] || { echo "more than 2 s"; return 1; }
 }
 
 # A clipboard offering only COMPOUND_TEXT is pasted: Cyrillic in ISO 8859-5, as Xlib writes
@@ -191,13 +257,39 @@ case_mute_clipboard() {
 case_compound_text() {
     start_program || return 1
     # ESC - L, then "Привет" in ISO 8859-5.
-    start_owner compound 1b2d4cbfe0d8d2d5e2 || return 1
+    start_owner offer COMPOUND_TEXT 1b2d4cbfe0d8d2d5e2 || return 1
     click Edit1
-    xdotool key ctrl+a ctrl+v
+    # The copy, handled once the paste is over, takes the clipboard from the owner, which ends it.
+    xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+    wait_for_owner_end || return 1
+    local pasted
+    pasted=$(timeout 20 xclip -o -selection clipboard)
+    [ "$pasted" = "Привет" ] || { echo "the maker holds \"$pasted\", not Привет"; return 1; }
+}
+
+# The context menu's Paste follows the formats another client names: disabled for a PNG image
+# alone, where its key P leaves the menu open, and enabled for COMPOUND_TEXT alone, where it
+# pastes that text over the selected maker.
+case_offered_formats_menu() {
+    start_program || return 1
+    start_owner offer image/png 89504e470d0a1a0a || return 1
+    click Edit1
+    xdotool click 3
+    wait_for_windows "$pid" 2 || return 1
+    xdotool key p
     wait_until_idle "$pid" || return 1
+    [ -n "$(box_window)" ] || { echo "Paste is enabled for an image"; return 1; }
+    xdotool key Escape
+    wait_for_windows "$pid" 1 || return 1
     stop_owner
+    start_owner offer COMPOUND_TEXT 1b2d4cbfe0d8d2d5e2 || return 1
+    xdotool key ctrl+a click 3
+    wait_for_windows "$pid" 2 || return 1
+    xdotool key p
+    wait_for_windows "$pid" 1 || { echo "Paste is not enabled for COMPOUND_TEXT"; return 1; }
+    # Handled once the paste is over; the copy takes the clipboard from the owner, which ends it.
     xdotool key ctrl+a ctrl+c
-    wait_until_idle "$pid" || return 1
+    wait_for_owner_end || return 1
     local pasted
     pasted=$(timeout 20 xclip -o -selection clipboard)
     [ "$pasted" = "Привет" ] || { echo "the maker holds \"$pasted\", not Привет"; return 1; }
@@ -278,8 +370,8 @@ case_paste_cycles() {
 # AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
 ldd "$program" | grep -q libasan && asan=1 || asan=
 failed=0
-for name in box_destroyed forged_destroy forged_input mute_clipboard compound_text huge_paste \
-    paste_cycles; do
+for name in box_destroyed forged_destroy forged_input mute_clipboard mute_clipboard_menu \
+    mute_selection compound_text offered_formats_menu huge_paste paste_cycles; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
     if [ -n "$asan" ] && [ "$name" = paste_cycles ]; then
         echo "skipped: $name, as freed memory stays in AddressSanitizer's quarantine"

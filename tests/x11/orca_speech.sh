@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs Debian's screen reader Orca against the program on a private X server, drives the window
 # with keys and checks what Orca speaks: the window and the grid at start, each control on Tab,
-# a search found and not found, an Add, a Clear and the error box; an empty row, the headings,
-# and nothing of the grid after a Delete or Clear pressed on its button. With
-# beside-another-orca, a stand-in for the user's own Orca runs meanwhile.
+# a search found and not found, an Add, a Clear and the error box (its role, title and message);
+# an empty row, the headings, and nothing of the grid after a Delete or Clear pressed on its
+# button. With beside-another-orca, a stand-in for the user's own Orca runs meanwhile.
 #   orca_speech.sh PROGRAM [beside-another-orca]
 set -euo pipefail
 program=$(realpath "$1")
@@ -163,7 +163,9 @@ press space "AMD Athlon3000''" "search for 200"
 press Tab "цена для поиска text." "Tab to the search price"
 type_text abc
 press shift+Tab "поиск push button." "back to search"
+from=$(spoken | wc -l)
 press space "'abc' is not a valid integer value" "the error box"
+expect_speech "$from" "alert monitor-stack." "the error box's role and title"
 press Return "поиск push button." "the error box closed"
 
 press "Tab Tab" "очистить стек push button." "Tab to clear"

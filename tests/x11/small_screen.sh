@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program at scale 2 on a private 1366 x 768 X server under openbox, where the window
-# is taller than the screen, with an accessibility bus; Tab goes from the grid round to выход, and
-# the focused button must be wholly on the screen, as read through the AT-SPI tree.
+# is taller than the screen, with an accessibility bus. Read through the AT-SPI tree: the grid has
+# the focus when the window opens, the tenth Tab brings it to выход, and the focused button must
+# be wholly on the screen.
 #   small_screen.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")

@@ -12,6 +12,10 @@ class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, QWidget* parent);
 
+    // The size the grid fixes for the header. Qt's hint measures the text of up to 200
+    // sections, again after every row inserted: over 1 ms of each Add (listing_bench).
+    QSize sizeHint() const override { return minimumSize(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

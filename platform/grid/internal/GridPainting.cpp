@@ -43,11 +43,13 @@ void DrawCellText(QPainter& painter, const QRect& cell, const QString& text, con
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.setPen(colour);
-    // A rectangle as wide as the text, so nothing is elided or wrapped; the clip cuts it.
+    // A single line is laid out whatever the rectangle's width and never elided; the cell's clip
+    // cuts it. Measuring the text first would shape it twice (the Add's paint in listing_bench).
     const QRect textArea(cell.left() + textInset, cell.top() + textInset,
-                         painter.fontMetrics().horizontalAdvance(text) + 1,
+                         std::max(0, cell.width() - textInset),
                          std::max(0, cell.height() - textInset));
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     text);
     painter.restore();
 }
 

@@ -4,7 +4,7 @@
 #include "text/QtText.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
-    cells_.Resize(static_cast<std::size_t>(cols_ - 1) * rows_);
+    cells_.Resize(static_cast<std::size_t>(rows_));
 }
 
 void StringGridModel::SetHeadingColCell(int row, std::string_view text) {
@@ -20,16 +20,15 @@ void StringGridModel::SetGridRowCount(int rows) {
         return;
     }
     // Grid row r is model row r - 1.
-    const auto newSize = static_cast<std::size_t>(cols_ - 1) * rows;
     if (rows > rows_) {
         // Grown before the views hear of it: growth that fails leaves the model as it was.
-        cells_.Resize(newSize);
+        cells_.Resize(static_cast<std::size_t>(rows));
         beginInsertRows(QModelIndex(), rows_ - 1, rows - 2);
         rows_ = rows;
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows - 1, rows_ - 2);
-        cells_.Resize(newSize);
+        cells_.Resize(static_cast<std::size_t>(rows));
         headingCol_.erase(headingCol_.lower_bound(rows), headingCol_.end());
         rows_ = rows;
         endRemoveRows();
@@ -41,13 +40,13 @@ void StringGridModel::SetGridColCount(int cols) {
     if (cols == cols_) {
         return;
     }
-    GridCells resized;
-    resized.Resize(static_cast<std::size_t>(cols - 1) * rows_);
+    GridCells resized(static_cast<std::size_t>(cols - 1));
+    resized.Resize(static_cast<std::size_t>(rows_));
     const int kept = std::min(cols, cols_);
     for (int row = 0; row < rows_; ++row) {
         for (int col = 1; col < kept; ++col) {
-            resized[static_cast<std::size_t>(row) * (cols - 1) + col - 1].Swap(
-                cells_[IndexOf(col, row)]);
+            const CellText text = Cell(col, row);
+            resized.Assign(static_cast<std::size_t>(row), static_cast<std::size_t>(col - 1), text);
         }
     }
     // Grid column c is model column c - 1.
@@ -77,7 +76,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
     const int col = index.column() + 1, row = index.row() + 1;
-    const std::string_view text = Cell(col, row);
+    const CellText text = Cell(col, row);
     // With no name given, Qt's accessibility takes the shown text. A screen reader reads a
     // cell with no name as blank by itself, and says nothing for it when it reads the row.
     if (role == Qt::AccessibleTextRole) {
@@ -107,8 +106,9 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) {
         return QVariant();
     }
-    return WithVisibleControls(
-        ToQString(orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1)));
+    const CellText text =
+        orientation == Qt::Horizontal ? Cell(section + 1, 0) : Cell(0, section + 1);
+    return WithVisibleControls(ToQString(text));
 }
 
 void StringGridModel::ScheduleFlush() {

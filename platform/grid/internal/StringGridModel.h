@@ -22,7 +22,7 @@ public:
     explicit StringGridModel(QObject* parent = nullptr);
 
     // Empty outside the grid; writes outside it are ignored.
-    std::string_view Cell(int col, int row) const;
+    CellText Cell(int col, int row) const;
     void SetCell(int col, int row, std::string_view text);
     int GridRowCount() const { return rows_; }
     void SetGridRowCount(int rows);
@@ -56,11 +56,6 @@ private:
     bool Contains(int col, int row) const {
         return col >= 0 && col < cols_ && row >= 0 && row < rows_;
     }
-    // Where cell (col, row) of a column past the heading column is in cells_.
-    std::size_t IndexOf(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_ - 1) +
-               static_cast<std::size_t>(col - 1);
-    }
     void SetHeadingColCell(int row, std::string_view text);
     bool DataRowBlank(int row) const;
     void ScheduleFlush();
@@ -71,7 +66,7 @@ private:
     // The cells of every column but the heading column, row by row. The heading column is blank
     // in most grids, so it holds only its cells that are not, by row: at 1,000,000 rows that
     // spares 16 MB (the peak resident set per record in growth_bench).
-    GridCells cells_;
+    GridCells cells_{static_cast<std::size_t>(cols_ - 1)};
     std::map<int, std::string> headingCol_;
     Written written_{};
     bool flushPending_ = false;
@@ -79,20 +74,21 @@ private:
     QStringList headingNames_;
 };
 
-inline std::string_view StringGridModel::Cell(int col, int row) const {
+inline CellText StringGridModel::Cell(int col, int row) const {
     if (!Contains(col, row))
-        return {};
+        return CellText({});
     if (col > 0)
-        return cells_[IndexOf(col, row)].Text();
+        return cells_.Text(static_cast<std::size_t>(row), static_cast<std::size_t>(col - 1));
     const auto found = headingCol_.find(row);
-    return found == headingCol_.end() ? std::string_view() : std::string_view(found->second);
+    return CellText(found == headingCol_.end() ? std::string_view()
+                                               : std::string_view(found->second));
 }
 
 inline void StringGridModel::SetCell(int col, int row, std::string_view text) {
     if (!Contains(col, row))
         return;
     if (col > 0)
-        cells_[IndexOf(col, row)].Assign(text);
+        cells_.Assign(static_cast<std::size_t>(row), static_cast<std::size_t>(col - 1), text);
     else
         SetHeadingColCell(row, text);
     if (!flushPending_) {
