@@ -34,17 +34,27 @@ accessibility_start
 pid=$!
 window=$(wait_for_window Form1) || true
 [ -n "$window" ] || { echo "FAIL: no window titled Form1 on XWayland's display" >&2; exit 1; }
-read -r x y <<<"$(xwininfo -id "$window" |
-    awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')"
-echo "window on XWayland's $DISPLAY, its client area at $x $y"
+client_area() {
+    xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
 # Weston 14's X window manager (Debian 13) keeps the position a window asks for; it draws a frame
 # round it, part of it shadow, so the client area lies within the frame's extents right of and
-# below 119 73. Weston 10's (Debian 12) places every window itself.
-if [ "$(weston --version | grep -oE '[0-9]+' | head -n1)" -ge 14 ]; then
+# below 119 73. Weston 10's (Debian 12) places every window itself. The window may be listed
+# before the manager has framed and placed it, so its place is read until it is there.
+placed() {
+    [ "$(weston --version | grep -oE '[0-9]+' | head -n1)" -lt 14 ] && return 0
     read -r left top <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d , | awk '{ print $3, $5 }')"
-    [ "$x" -ge 119 ] && [ "$x" -le $((119 + left)) ] && [ "$y" -ge 73 ] && [ "$y" -le $((73 + top)) ] ||
-        { echo "FAIL: the window is not within its frame's extents $left $top of 119 73" >&2; exit 1; }
-fi
+    [ -n "$top" ] && [ "$x" -ge 119 ] && [ "$x" -le $((119 + left)) ] && [ "$y" -ge 73 ] &&
+        [ "$y" -le $((73 + top)) ]
+}
+for ((i = 0; i < $(scaled 100); ++i)); do
+    read -r x y <<<"$(client_area)"
+    placed && break
+    sleep 0.1
+done
+echo "window on XWayland's $DISPLAY, its client area at $x $y"
+placed || { echo "FAIL: the window is not within its frame's extents ${left:-} ${top:-} of 119 73" >&2; exit 1; }
 
 # XWayland takes no made-up input from X clients, so the buttons are pressed, and the grid read,
 # through the accessibility tree.
