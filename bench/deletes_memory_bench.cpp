@@ -10,6 +10,7 @@
 // for each removal (10 minutes were not enough for a million single rows). The last 1,000
 // records go by real clicks on Delete.
 #include "paired_report.h"
+#include "process_status.h"
 #include "window_setup.h"
 
 #include "Unit1.h"
@@ -24,16 +25,6 @@
 #include <string>
 
 namespace {
-
-// A line of /proc/self/status, such as VmRSS, in kB.
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
 
 constexpr int clickedDeletes = 1'000;
 constexpr int rowsTakenAtOnce = 1'000;

@@ -8,6 +8,7 @@
 // last record comes from a real click on Add, so its listing is the program's own.
 #include "heap_in_use.h"
 #include "paired_report.h"
+#include "process_status.h"
 #include "window_setup.h"
 
 #include "Unit1.h"
@@ -27,16 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A line of /proc/self/status, such as VmHWM, in kB.
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
 
 // The processor time this thread has had, in milliseconds. A step's wall time also counts the
 // time the scheduler gave its core to other processes: beside other builds (load average 28),

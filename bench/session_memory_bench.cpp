@@ -8,6 +8,7 @@
 // a Clear. The edits' texts are set directly, as a paste would.
 #include "heap_in_use.h"
 #include "paired_report.h"
+#include "process_status.h"
 #include "window_setup.h"
 
 #include "Unit1.h"
@@ -25,16 +26,6 @@
 #include <string>
 
 namespace {
-
-// A line of /proc/self/status, such as VmRSS, in kB.
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
 
 // Clicks the button; a box it opens is closed as soon as it shows.
 void Press(TButton* button) {
