@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -268,6 +270,40 @@ TEST(StartFailureReport, AThreadThatCannotStartEndsTheStart) {
         },
         ::testing::ExitedWithCode(1),
         "prog: not enough memory to start \\(address space limited to 9 MiB\\)\n");
+}
+
+class StartWatchOnASignal : public ::testing::TestWithParam<int> {};
+
+// GLib traps on a failed allocation (it aborts when that happens again while it reports it), and
+// Qt's xcb plugin faults on the null it got.
+TEST_P(StartWatchOnASignal, EndsWithTheMemoryLineWhereTheAddressSpaceRanShort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not apply under AddressSanitizer";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            LimitAddressSpace(2 << 20);
+            std::raise(GetParam());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), memoryLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartWatchOnASignal, ::testing::Values(SIGTRAP, SIGABRT, SIGSEGV),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// With room left the signal is not about memory, and ends the program as it would have.
+TEST(StartWatch, PassesOnASignalWithRoomLeft) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            std::raise(SIGTRAP);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTRAP), "");
 }
 
 } // namespace

@@ -11,13 +11,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 // The memory line of the live watch, for the abort handler.
 const std::string* abortLine = nullptr;
-struct sigaction abortBefore {};
-struct sigaction faultBefore {};
+// How a library ends where an allocation failed: GLib's fatal errors trap, its recursive ones
+// abort, and Qt's xcb plugin faults on the null it got.
+constexpr int endingSignals[] = {SIGTRAP, SIGABRT, SIGSEGV};
+struct sigaction signalsBefore[std::size(endingSignals)]{};
 // The memory line while a lost connection ends the start; read on whichever thread Qt reports.
 std::atomic<const std::string*> connectionLine = nullptr;
 QtMessageHandler messagesBefore = nullptr;
@@ -29,12 +32,14 @@ QtMessageHandler messagesBefore = nullptr;
     _exit(EXIT_FAILURE);
 }
 
-// A library that aborts when an allocation fails (GLib does), or uses the null it got (Qt's
-// xcb plugin does), ends the start with the memory line instead, when memory is what ran out.
+// A library that ends so ends the start with the memory line instead, when memory is what ran
+// out.
 void OnAbort(int signal) {
     if (abortLine != nullptr && AddressSpaceShort())
         EndWithLine(*abortLine);
-    sigaction(signal, signal == SIGABRT ? &abortBefore : &faultBefore, nullptr);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        if (endingSignals[i] == signal)
+            sigaction(signal, &signalsBefore[i], nullptr);
     std::raise(signal);
 }
 
@@ -86,8 +91,8 @@ StartWatch::StartWatch(const StartContext& start)
     abortLine = &memoryLine_;
     struct sigaction onAbort {};
     onAbort.sa_handler = OnAbort;
-    sigaction(SIGABRT, &onAbort, &abortBefore);
-    sigaction(SIGSEGV, &onAbort, &faultBefore);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &onAbort, &signalsBefore[i]);
     connectionLine = &memoryLine_;
     messagesBefore = qInstallMessageHandler(EndOnConnectionLost);
 }
@@ -110,8 +115,8 @@ void StartWatch::EventLoopRuns(QWindow* mainWindow) {
 void StartWatch::EndHangWatch() {
     if (joined_)
         return;
-    sigaction(SIGABRT, &abortBefore, nullptr);
-    sigaction(SIGSEGV, &faultBefore, nullptr);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &signalsBefore[i], nullptr);
     abortLine = nullptr;
     {
         const std::lock_guard guard(lock_);

@@ -17,9 +17,9 @@ class QWindow;
 
 // While it lives, a start still going after limitSeconds ends the program with status 1 and a
 // line on stderr that says why. Made with too little memory for even its own thread, it ends
-// the program at once with the line about memory; an abort or a segmentation fault while it
-// lives (where a library meets a failed allocation) ends it with that line too, when the
-// address space has run short. Qt's report that its connection to the X server broke for want
+// the program at once with the line about memory; a trap, an abort or a segmentation fault
+// while it lives (where a library meets a failed allocation) ends it with that line too, when
+// the address space has run short. Qt's report that its connection to the X server broke for want
 // of memory ends the program with that line, in place of Qt's own exit, until the main window
 // has been exposed.
 class StartWatch {
