@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -293,6 +296,35 @@ TEST_P(StartWatchOnASignal, EndsWithTheMemoryLineWhereTheAddressSpaceRanShort) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StartWatchOnASignal, ::testing::Values(SIGTRAP, SIGABRT, SIGSEGV),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Qt's threads end the program through std::terminate; the main thread's start, where no box
+// could show what it threw, through EndIfOutOfMemory.
+TEST(StartWatch, EndsWithTheMemoryLineOnAnUncaughtBadAlloc) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            std::thread([] { throw std::bad_alloc(); }).join();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), memoryLine);
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            try {
+                throw std::runtime_error("not memory");
+            } catch (...) {
+                StartWatch::EndIfOutOfMemory();
+            }
+            try {
+                throw std::bad_alloc();
+            } catch (...) {
+                StartWatch::EndIfOutOfMemory();
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), memoryLine);
+}
 
 // With room left the signal is not about memory, and ends the program as it would have.
 TEST(StartWatch, PassesOnASignalWithRoomLeft) {

@@ -11,7 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -21,9 +23,10 @@ const std::string* abortLine = nullptr;
 // abort, and Qt's xcb plugin faults on the null it got.
 constexpr int endingSignals[] = {SIGTRAP, SIGABRT, SIGSEGV};
 struct sigaction signalsBefore[std::size(endingSignals)]{};
-// The memory line while a lost connection ends the start; read on whichever thread Qt reports.
-std::atomic<const std::string*> connectionLine = nullptr;
+// The memory line until the main window is exposed; read on whichever thread reports.
+std::atomic<const std::string*> startLine = nullptr;
 QtMessageHandler messagesBefore = nullptr;
+std::terminate_handler terminateBefore = nullptr;
 
 // Writes line without taking memory, and ends the program.
 [[noreturn]] void EndWithLine(const std::string& line) {
@@ -45,7 +48,7 @@ void OnAbort(int signal) {
 
 // Qt would exit after its line, which asks whether the X server died.
 void EndOnConnectionLost(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::string* line = connectionLine.load();
+    const std::string* line = startLine.load();
     if (line != nullptr && SaysConnectionLostForMemory(text))
         EndWithLine(*line);
     messagesBefore(type, context, text);
@@ -58,18 +61,26 @@ void GiveUp(const std::string& line) {
     std::_Exit(EXIT_FAILURE);
 }
 
-void EndConnectionWatch() {
-    if (connectionLine.exchange(nullptr) != nullptr)
-        qInstallMessageHandler(messagesBefore);
+// An exception no thread caught.
+void OnTerminate() {
+    StartWatch::EndIfOutOfMemory();
+    terminateBefore();
 }
 
-// Ends the watch on the connection once the window it filters has been exposed.
+void EndStart() {
+    if (startLine.exchange(nullptr) == nullptr)
+        return;
+    qInstallMessageHandler(messagesBefore);
+    std::set_terminate(terminateBefore);
+}
+
+// Ends the start once the window it filters has been exposed.
 class ExposureFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            EndConnectionWatch();
+            EndStart();
         }
         return false;
     }
@@ -93,23 +104,37 @@ StartWatch::StartWatch(const StartContext& start)
     onAbort.sa_handler = OnAbort;
     for (std::size_t i = 0; i < std::size(endingSignals); ++i)
         sigaction(endingSignals[i], &onAbort, &signalsBefore[i]);
-    connectionLine = &memoryLine_;
+    startLine = &memoryLine_;
     messagesBefore = qInstallMessageHandler(EndOnConnectionLost);
+    terminateBefore = std::set_terminate(OnTerminate);
 }
 
 StartWatch::~StartWatch() {
     EndHangWatch();
-    EndConnectionWatch();
+    EndStart();
 }
 
 void StartWatch::EventLoopRuns(QWindow* mainWindow) {
     EndHangWatch();
     if (mainWindow->isExposed()) {
-        EndConnectionWatch();
+        EndStart();
         return;
     }
     exposureFilter_ = std::make_unique<ExposureFilter>();
     mainWindow->installEventFilter(exposureFilter_.get());
+}
+
+void StartWatch::EndIfOutOfMemory() noexcept {
+    const std::string* line = startLine.load();
+    const std::exception_ptr current = std::current_exception();
+    if (line == nullptr || !current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        EndWithLine(*line);
+    } catch (...) {
+    }
 }
 
 void StartWatch::EndHangWatch() {

@@ -135,6 +135,8 @@ void TApplication::HandleException() noexcept {
     try {
         ShowCurrentException();
     } catch (...) {
+        // A start that ran out of memory says so as its other failures do.
+        StartWatch::EndIfOutOfMemory();
         EndWithCurrentException();
     }
 }
