@@ -6,12 +6,6 @@
 #include <malloc.h>
 #endif
 
-FreedMemory::FreedMemory() {
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, keptFree);
-#endif
-}
-
 void FreedMemory::Grown(int rows) {
     if (rows > mostRows_)
         mostRows_ = rows;
