@@ -52,8 +52,13 @@ xvfb_start() {
         sleep 0.05
     done
     if [ ! -s "$ready" ]; then
-        kill -0 "$XVFB_PID" 2>/dev/null && echo "Xvfb did not start within $(scaled 30) s" >&2 ||
-            echo "Xvfb ended at its start" >&2
+        if kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start within $(scaled 30) s" >&2
+        else
+            wait "$XVFB_PID"
+            echo "Xvfb ended at its start with status $?" >&2
+            XVFB_PID=
+        fi
         sed 's/^/    Xvfb: /' "$errors" >&2
         rm -f "$ready" "$errors"
         return 1
@@ -77,8 +82,13 @@ wm_start() {
         fi
         sleep 0.05
     done
-    kill -0 "$WM_PID" 2>/dev/null && echo "openbox did not start within $(scaled 30) s" >&2 ||
-        echo "openbox ended at its start" >&2
+    if kill -0 "$WM_PID" 2>/dev/null; then
+        echo "openbox did not start within $(scaled 30) s" >&2
+    else
+        wait "$WM_PID"
+        echo "openbox ended at its start with status $?" >&2
+        WM_PID=
+    fi
     sed 's/^/    openbox: /' "$errors" >&2
     rm -f "$errors"
     return 1
