@@ -184,9 +184,13 @@ accessibility_stop() {
 }
 
 xvfb_stop() {
+    # Both are signalled before either is waited for: openbox may take SIGTERM on a thread of
+    # pango's and sleep on, until the server's end wakes it.
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     # wait reports the signal that ended them; under set -e that must not end the caller.
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && { wait "$WM_PID" 2>/dev/null || true; }
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && { wait "$XVFB_PID" 2>/dev/null || true; }
+    [ -n "${WM_PID:-}" ] && { wait "$WM_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && { wait "$XVFB_PID" 2>/dev/null || true; }
     WM_PID= XVFB_PID=
     return 0
 }
