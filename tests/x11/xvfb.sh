@@ -70,14 +70,24 @@ xvfb_start() {
 }
 
 wm_start() {
-    local errors end=$((SECONDS + $(scaled 30)))
-    errors=$(mktemp)
-    openbox --sm-disable >/dev/null 2>"$errors" &
+    local attempt
+    # openbox has been seen to end at its start, status 1 and no word, on a loaded machine.
+    for attempt in 1 2 3; do
+        wm_start_once && return 0
+        [ -n "$WM_PID" ] && return 1 # it runs, but never managed a window
+    done
+    return 1
+}
+
+wm_start_once() {
+    local output end=$((SECONDS + $(scaled 30)))
+    output=$(mktemp)
+    openbox --sm-disable >"$output" 2>&1 &
     WM_PID=$!
     while kill -0 "$WM_PID" 2>/dev/null && ((SECONDS < end)); do
         # It names a check window once it has taken the screen, while it may still be starting.
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            rm -f "$errors"
+            rm -f "$output"
             /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" manages
             return
         fi
@@ -90,8 +100,8 @@ wm_start() {
         echo "openbox ended at its start with status $?" >&2
         WM_PID=
     fi
-    sed 's/^/    openbox: /' "$errors" >&2
-    rm -f "$errors"
+    sed 's/^/    openbox: /' "$output" >&2
+    rm -f "$output"
     return 1
 }
 
