@@ -183,19 +183,21 @@ vacant_display() {
 accessibility_start() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     A11Y_PID=$!
-    local i
+    local end=$((SECONDS + $(scaled 30))) # for the bus and the registry together
     # Until the launcher owns its name: a call to it before then would start a second one.
-    for ((i = 0; i < $(scaled 100); ++i)); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q 'boolean true' && break
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
+        ((SECONDS < end)) || { echo "the accessibility bus did not start" >&2; return 1; }
         sleep 0.1
     done
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null
+        variant:boolean:true >/dev/null || return 1
     # Starts the registry, which Qt waits on to register the program before it shows a window.
-    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
+    until /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null; do
+        ((SECONDS < end)) || { echo "the accessibility registry did not start" >&2; return 1; }
+        sleep 0.1
+    done
 }
 accessibility_stop() {
     [ -n "${A11Y_PID:-}" ] && kill "$A11Y_PID" 2>/dev/null && { wait "$A11Y_PID" 2>/dev/null || true; }
