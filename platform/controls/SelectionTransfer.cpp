@@ -11,8 +11,10 @@
 
 namespace {
 
-// How much of a property one request reads, in 32-bit units: 4 MiB.
-constexpr std::uint32_t readUnits = 1 << 20;
+// How much of a property one request reads, in 32-bit units: 64 KiB. libxcb drops the
+// connection when it cannot allocate a reply, so its replies stay small, and where memory runs
+// out it is the text's own buffer, which can fail cleanly, that cannot grow.
+constexpr std::uint32_t readUnits = 1 << 14;
 
 SelectionData WithOutcome(SelectionData::Outcome outcome) {
     SelectionData data;
