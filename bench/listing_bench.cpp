@@ -260,11 +260,17 @@ void ProcessUntilPainted(const PaintCounter& cells, int before) {
     }
 }
 
-// Clicks a button and processes events until the grid has painted.
-void ClickUntilPainted(TButton* button, const PaintCounter& cells) {
+// Clicks a button and processes events until the grid has painted; adds the nanoseconds the
+// click's handler took to in_handler and returns those of the whole.
+double ClickUntilPainted(TButton* button, const PaintCounter& cells, double& in_handler) {
     const int before = cells.painted;
+    const auto start = std::chrono::steady_clock::now();
     button->click();
+    const auto handled = std::chrono::steady_clock::now();
     ProcessUntilPainted(cells, before);
+    const auto end = std::chrono::steady_clock::now();
+    in_handler += std::chrono::duration<double, std::nano>(handled - start).count();
+    return std::chrono::duration<double, std::nano>(end - start).count();
 }
 
 // The share of a stack's nodes that lie at most two nodes' size above the node below them.
@@ -326,31 +332,52 @@ bool AddClick() {
         QApplication::processEvents();
     };
     const PaintCounter cells(grid->viewport());
-    const auto clicks = [grid, &cells](int calls) {
-        double ns = 0;
-        for (int call = 0; call < calls; ++call) {
-            ns += TimeCalls(1, [&cells](int) { ClickUntilPainted(Form1->Button1, cells); });
-            st.pop();
-            grid->SetRowCount(grid->RowCount() - 1);
-            QApplication::processEvents();
-        }
-        return ns;
+    // Each timing's nanoseconds a click spent in its handler, the last `rounds` of them those of
+    // the rounds, for the 1,000,000 records' clicks.
+    std::vector<double> in_handler;
+    const auto clicks = [grid, &cells](std::vector<double>* handler_times) {
+        return [grid, &cells, handler_times](int calls) {
+            double ns = 0, in_handler_ns = 0;
+            for (int call = 0; call < calls; ++call) {
+                ns += ClickUntilPainted(Form1->Button1, cells, in_handler_ns);
+                st.pop();
+                grid->SetRowCount(grid->RowCount() - 1);
+                QApplication::processEvents();
+            }
+            if (handler_times)
+                handler_times->push_back(in_handler_ns / calls);
+            return ns;
+        };
     };
     FloorNode* const floor_listed[] = {FloorListOf(0, 1'000'000), FloorListOf(1, 1'000'000)};
     FloorGrid floor(1'000'000 + 3);
     floor.List(floor_listed[1]);
     int floor_calls = 0;
     const std::vector<Variant> variants = {
-        {"Add click until painted, 100,000 records", clicks, [&] { hold(held[0], 100'000); }},
-        {"Add click until painted, 1,000,000 records", clicks, [&] { hold(held[1], 1'000'000); }},
+        {"Add click until painted, 100,000 records", clicks(nullptr),
+         [&] { hold(held[0], 100'000); }},
+        {"Add click until painted, 1,000,000 records", clicks(&in_handler),
+         [&] { hold(held[1], 1'000'000); }},
         {"floor, 1,000,000 records",
          [&](int calls) {
              return TimeCalls(calls, [&](int) { floor.List(floor_listed[floor_calls++ % 2]); });
          }},
-        {"Add click until painted, 10,000 added by clicks", clicks, [&] { hold(by_adds, added); }},
-        {"Add click until painted, 10,000 pushed in a row", clicks, [&] { hold(held[2], added); }},
+        {"Add click until painted, 10,000 added by clicks", clicks(nullptr),
+         [&] { hold(by_adds, added); }},
+        {"Add click until painted, 10,000 pushed in a row", clicks(nullptr),
+         [&] { hold(held[2], added); }},
+        // The listing alone: st's records listed again into the rows that show them.
+        {"ShowStack alone, 1,000,000 records",
+         [](int calls) {
+             return TimeCalls(calls, [](int) {
+                 ShowStack(st);
+                 DeliverQueuedCalls();
+             });
+         },
+         [&] { hold(held[1], 1'000'000); }},
     };
-    const RoundTimes times = RunRounds("Add click", variants, 7, 20, 4);
+    constexpr int click_rounds = 7;
+    const RoundTimes times = RunRounds("Add click", variants, click_rounds, 20, 4);
     // A figure with no bound: the floor's listing alone took 131 to 141 ms against the click's
     // 159 to 170 ms in two pinned runs at load averages of 13 and 37, so no bound near 100 ms
     // can hold here; the interleaved ratios below survive the load.
@@ -360,6 +387,19 @@ bool AddClick() {
                                      PerRoundRatios(times, 1, 0), "x", 11.0);
     ReportSpread("Add click, 1,000,000 records: until painted / floor", PerRoundRatios(times, 1, 2),
                  "x", 0);
+    // Where the click's time goes: its handler (the row added, the record read and pushed, the
+    // listing, the announcement), then the events until the grid has painted (the flush of the
+    // writes to the views, the views' layout, the paint); and the listing alone.
+    RoundTimes parts(3);
+    parts[0].assign(in_handler.end() - click_rounds, in_handler.end());
+    for (int round = 0; round < click_rounds; ++round)
+        parts[1].push_back(times[1][round] - parts[0][round]);
+    parts[2] = times[5];
+    ReportSpread("  of it in the click's handler", MillisecondsPerCall(parts, 0), "ms", 0);
+    ReportSpread("  of it after the handler, until painted", MillisecondsPerCall(parts, 1), "ms",
+                 0);
+    ReportSpread("ShowStack alone, 1,000,000 records", MillisecondsPerCall(parts, 2), "ms", 0);
+    ReportSpread("ShowStack alone, 1,000,000 records / floor", PerRoundRatios(times, 5, 2), "x", 0);
     std::printf(
         "    nodes at most two nodes' size above the node below, 1,000,000 records: st %.0f%%, "
         "floor %.0f%%\n",

@@ -179,6 +179,33 @@ TEST(Label, SetTextFitsTheWidthAndKeepsTheRest) {
     }
 }
 
+// The caption it already shows, written again, as every Add writes " ": nothing is drawn again.
+TEST(Label, SameTextAgainIsNotRepainted) {
+    struct CountsPaints : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget window;
+    auto* label = new TLabel(&window);
+    label->setGeometry(16, 8, 200, 30);
+    label->installEventFilter(&counter);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    label->SetText(" ");
+    QApplication::processEvents();
+    const int painted = counter.paints;
+    ASSERT_GT(painted, 0);
+    label->SetText(" ");
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, painted);
+    label->SetText("stek pust");
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, painted);
+}
+
 // A newline no longer splits a caption into two clipped lines, nor a direction control reverses
 // what follows it; GetText gives the caption as written.
 TEST(Label, ShowsControlCharactersAsPicturesOrCodes) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,8 +19,9 @@ TEST_P(CopyTextField, StoresAtMostNineBytes) {
     char field[10];
     std::memset(field, '#', sizeof field);
     copy_text_field(field, GetParam().text);
-    EXPECT_EQ(std::string(field), GetParam().stored);
-    EXPECT_EQ(field[GetParam().stored.size()], '\0');
+    std::string whole = GetParam().stored;
+    whole.resize(sizeof field, '\0');
+    EXPECT_EQ(std::string(field, sizeof field), whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,6 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{std::string(12, '\xB8'), std::string(9, '\xB8')},
                       // Copying stops at an embedded NUL.
                       CopyCase{std::string("ab\0cd", 5), "ab"}));
+
+// A text shorter than the field that is the start of a longer buffer: nothing past its end is
+// read, and the field holds NULs after it.
+TEST(CopyTextField, ReadsNothingPastTheText) {
+    const char buffer[] = "abcdefghijkl";
+    for (const std::size_t size : {0, 1, 3, 8}) {
+        char field[10];
+        std::memset(field, '#', sizeof field);
+        copy_text_field(field, std::string_view(buffer, size));
+        std::string whole(buffer, size);
+        whole.resize(sizeof field, '\0');
+        EXPECT_EQ(std::string(field, sizeof field), whole) << size;
+    }
+}
 
 TEST(CopyTextField, NeverWritesPastTheField) {
     struct {

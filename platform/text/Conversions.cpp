@@ -5,12 +5,6 @@
 #include <charconv>
 #include <limits>
 
-DecimalText::DecimalText(int value) noexcept {
-    static_assert(sizeof digits_ == std::numeric_limits<int>::digits10 + 2);
-    const auto result = std::to_chars(digits_, digits_ + sizeof digits_, value);
-    size_ = static_cast<unsigned char>(result.ptr - digits_);
-}
-
 AnsiString IntToStr(int value) {
     return AnsiString(DecimalText(value));
 }

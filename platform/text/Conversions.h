@@ -4,13 +4,19 @@
 
 #include "text/AnsiString.h"
 
+#include <charconv>
+#include <limits>
 #include <string_view>
 
 // The decimal text of an int, held in place: what IntToStr gives, for a setter to copy from
 // without a string made and freed for it.
 class DecimalText {
 public:
-    explicit DecimalText(int value) noexcept;
+    explicit DecimalText(int value) noexcept {
+        static_assert(sizeof digits_ == std::numeric_limits<int>::digits10 + 2);
+        size_ = static_cast<unsigned char>(
+            std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_);
+    }
     operator std::string_view() const noexcept {
         if (size_ > sizeof digits_) // never; said so the compiler sees a short text
             __builtin_unreachable();
