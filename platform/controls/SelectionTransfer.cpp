@@ -22,6 +22,9 @@ SelectionData WithOutcome(SelectionData::Outcome outcome) {
     return data;
 }
 
+// How long events are handled after the round trip that ends a wait.
+constexpr int lastLookMs = 50;
+
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -108,21 +111,32 @@ std::optional<SelectionData> SelectionTransfer::TakeProperty() {
 }
 
 bool SelectionTransfer::WaitFor(bool& flag) {
+    RunEvents(flag, waitMs_);
     if (!flag) {
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timeout.start(waitMs_);
-        waiting_ = &loop;
-        awaited_ = &flag;
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        waiting_ = nullptr;
-        awaited_ = nullptr;
+        // The program itself may not have run for much of the wait, with the owner's answer
+        // already on its way: a round trip brings in what the server sent before it.
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        RunEvents(flag, lastLookMs);
     }
     const bool set = flag;
     flag = false;
     return set;
+}
+
+void SelectionTransfer::RunEvents(bool& flag, int ms) {
+    if (flag)
+        return;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(ms);
+    waiting_ = &loop;
+    awaited_ = &flag;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting_ = nullptr;
+    awaited_ = nullptr;
 }
 
 bool SelectionTransfer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -30,7 +30,7 @@ struct SelectionData {
 
 // Asks for a selection by a window of its own, so Qt's clipboard never takes the answers. Each
 // wait for the owner, for its answer or for the next part of a large transfer (INCR), lasts at
-// most waitMs, while other events but user input are handled.
+// most waitMs and a last look of 50 ms, while other events but user input are handled.
 class SelectionTransfer : public QAbstractNativeEventFilter {
 public:
     SelectionTransfer(xcb_connection_t* connection, xcb_atom_t selection, int waitMs);
@@ -46,8 +46,10 @@ public:
 private:
     // The property whole, deleted once read; none where the window has no such property.
     std::optional<SelectionData> TakeProperty();
-    // Handles events until flag is set or waitMs pass; whether it was set, and clears it.
+    // Handles events until flag is set or waitMs pass, then takes one last look; whether it
+    // was set, and clears it.
     bool WaitFor(bool& flag);
+    void RunEvents(bool& flag, int ms);
 
     xcb_connection_t* const connection_;
     const xcb_atom_t selection_;
