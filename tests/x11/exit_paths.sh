@@ -136,7 +136,11 @@ state_exit_key_queued() {
     xdotool key ctrl+a type abc
     # Back from the frequency field to Add, press it, on to Exit, press it.
     local add_to_exit="Tab Tab Tab Tab Tab Tab Tab Tab Tab"
+    # Stopped, the program cannot open the box, which the window manager would give the focus,
+    # before every key has reached the window.
+    kill -STOP "$pid"
     xdotool key --delay 0 shift+Tab shift+Tab shift+Tab space $add_to_exit space
+    kill -CONT "$pid"
     wait_for_windows "$pid" 2 # the box; the keys for Exit went to the window it blocks
 }
 

@@ -1,7 +1,8 @@
 # Where the window's controls are, read from the layout the program is built from. Source this file.
 #   layout_geometry NAME  prints "X Y WIDTH HEIGHT" of widget NAME in ui/Unit1.ui
 #   centre_of NAME        prints "X Y", the centre of widget NAME in the window's client area
-#   click NAME            clicks the centre of widget NAME in the window whose id is in $window
+#   click NAME            clicks the centre of widget NAME in the window whose id is in $window,
+#                         and waits until the click has reached it, so keys sent next follow it
 
 layout_file="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../ui" && pwd)/Unit1.ui"
 
@@ -27,4 +28,5 @@ click() {
     local x y
     read -r x y <<<"$(centre_of "$1")"
     xdotool mousemove --window "$window" "$x" "$y" click 1
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wait_for_pointer.py"
 }

@@ -35,17 +35,20 @@ frame_geometry() {
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
 
-# Prints the frame once two readings 0.2 s apart agree (and, under a window manager, once it
-# has framed the window), so moves and resizes after mapping are over.
+# Prints the frame once two readings agree (and, under a window manager, once it has framed the
+# window), so moves and resizes after mapping are over. Before each reading the program has been
+# idle and the window manager has handled what it was asked, as either may have been held up.
 settled_frame() { # framed
     local previous="" now i
     for ((i = 0; i < 100; ++i)); do
-        if [ "$1" = no ] || xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; then
-            now=$(frame_geometry)
-            [ "$now" = "$previous" ] && { echo "$now"; return 0; }
-            previous=$now
+        wait_until_idle "$app_pid" || break
+        if [ "$1" = openbox ]; then
+            /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" handled || break
+            xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' || continue
         fi
-        sleep 0.2
+        now=$(frame_geometry)
+        [ "$now" = "$previous" ] && { echo "$now"; return 0; }
+        previous=$now
     done
     echo "$previous"
 }

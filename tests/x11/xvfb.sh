@@ -4,11 +4,13 @@
 # only the server the check started.
 #   xvfb_start [WxHxDEPTH]  starts Xvfb on a free display; exports DISPLAY and QT_QPA_PLATFORM=xcb,
 #                           sets XVFB_PID
-#   wm_start                starts openbox on it; sets WM_PID
+#   wm_start                starts openbox on it and waits until it manages new windows; sets
+#                           WM_PID
 #   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s)
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
-#   click_close_control WIN clicks the close button openbox draws on WIN's title bar
+#   click_close_control WIN clicks the close button openbox draws on WIN's title bar, and waits
+#                           until openbox has handled the click
 #   wait_for_exit PID       waits up to 10 s for child PID to end; sets status to its exit status,
 #                           or to "hung" after killing it
 #   vacant_display          prints a display number no server has, far above those Xvfb picks
@@ -33,36 +35,52 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XD
     QT_IM_MODULE QT_LOGGING_RULES QT_MESSAGE_PATTERN QT_FATAL_WARNINGS QT_XCB_GL_INTEGRATION \
     QT_XCB_NO_XI2 QT_XCB_FORCE_SOFTWARE_OPENGL QT_XKB_CONFIG_ROOT
 X11_WAIT_SCALE=${X11_WAIT_SCALE:-1}
+x11_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Prints N times X11_WAIT_SCALE.
 scaled() { echo $(($1 * X11_WAIT_SCALE)); }
 
 xvfb_start() {
-    local ready
+    local ready errors end=$((SECONDS + $(scaled 30)))
     ready=$(mktemp)
+    errors=$(mktemp)
     # -displayfd picks a free display and writes its number once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$ready" 2>"$errors" &
     XVFB_PID=$!
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        [ -s "$ready" ] && break
+    # A loaded machine can take seconds to start a server, so the limit is wide.
+    while [ ! -s "$ready" ] && kill -0 "$XVFB_PID" 2>/dev/null && ((SECONDS < end)); do
         sleep 0.05
     done
-    [ -s "$ready" ] || { echo "Xvfb did not start" >&2; rm -f "$ready"; return 1; }
+    if [ ! -s "$ready" ]; then
+        kill -0 "$XVFB_PID" 2>/dev/null && echo "Xvfb did not start within $(scaled 30) s" >&2 ||
+            echo "Xvfb ended at its start" >&2
+        sed 's/^/    Xvfb: /' "$errors" >&2
+        rm -f "$ready" "$errors"
+        return 1
+    fi
     DISPLAY=:$(head -n1 "$ready")
     export DISPLAY QT_QPA_PLATFORM=xcb
-    rm -f "$ready"
+    rm -f "$ready" "$errors"
 }
 
 wm_start() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    local errors end=$((SECONDS + $(scaled 30)))
+    errors=$(mktemp)
+    openbox --sm-disable >/dev/null 2>"$errors" &
     WM_PID=$!
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    while kill -0 "$WM_PID" 2>/dev/null && ((SECONDS < end)); do
+        # It names a check window once it has taken the screen, while it may still be starting.
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            rm -f "$errors"
+            /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" manages
+            return
+        fi
         sleep 0.05
     done
-    echo "openbox did not start" >&2
+    kill -0 "$WM_PID" 2>/dev/null && echo "openbox did not start within $(scaled 30) s" >&2 ||
+        echo "openbox ended at its start" >&2
+    sed 's/^/    openbox: /' "$errors" >&2
+    rm -f "$errors"
     return 1
 }
 
@@ -100,6 +118,9 @@ click_close_control() {
     # _NET_FRAME_EXTENTS is left, right, top, bottom; the buttons are squares at the title's right.
     title=$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $5}')
     xdotool mousemove $((x + width - title / 2)) $((y - title / 2)) click 1
+    # Once openbox has handled the click, the program has been asked to close, before any key
+    # sent later reaches it.
+    /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" handled
 }
 
 wait_for_exit() {
