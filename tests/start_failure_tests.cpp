@@ -1,12 +1,17 @@
 #include "application/StartFailure.h"
+#include "application/StartWatch.h"
 
 #include <QFile>
+#include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -153,6 +158,86 @@ TEST(StartHangLine, NamesMemoryTheDisplayOrThePlugin) {
               "prog: not enough memory to start (address space limited to 100 MiB)");
 }
 
+// Qt ends the program itself after these; only xcb's error 3 says that memory ran out.
+TEST(SaysConnectionLostForMemory, KnowsXcbsOutOfMemoryInBothWordings) {
+    const struct {
+        const char* text;
+        bool forMemory;
+    } cases[] = {
+        {"The X11 connection broke: Out of memory (code 3)", true},
+        {"The X11 connection broke (error 3). Did the X11 server die?", true},
+        {"The X11 connection broke: I/O error (code 1)", false},
+        {"The X11 connection broke (error 1). Did the X11 server die?", false},
+        {"The X11 connection broke: Maximum allowed requested length exceeded (code 4)", false},
+        {"QImage: out of memory, returning null image", false},
+        {"failed to mmap segment from X server (12: Cannot allocate memory)", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaysConnectionLostForMemory(QString::fromLatin1(c.text)), c.forMemory) << c.text;
+}
+
+const StartContext limitedStart{"prog", "DISPLAY=:47", "", "address space limited to 9 MiB"};
+const char* const memoryLine =
+    "prog: not enough memory to start \\(address space limited to 9 MiB\\)\n$";
+const char* const lostForMemory = "The X11 connection broke (error 3). Did the X11 server die?";
+constexpr int passedOn = 3;
+
+// Qt's own handler, as far as these tests see it: it ends with passedOn what reaches it.
+void EndWhenPassedOn(QtMsgType, const QMessageLogContext&, const QString&) {
+    std::_Exit(passedOn);
+}
+
+// While the QApplication is made, Qt's messages are held back; Qt's own exit would drop them.
+TEST(StartFailureReport, AConnectionLostForMemoryEndsTheStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qInstallMessageHandler(EndWhenPassedOn);
+            const StartWatch watch(limitedStart);
+            const StartFailureReport report(limitedStart);
+            qWarning("%s", lostForMemory);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), memoryLine);
+}
+
+struct ShownWindow {
+    const char* name;
+    bool exposed;
+    int status;
+    const char* output;
+    friend void PrintTo(const ShownWindow& w, std::ostream* os) { *os << w.name; }
+};
+
+class StartWatchOnTheRunningLoop : public ::testing::TestWithParam<ShownWindow> {};
+
+// The event loop runs, and the connection breaks for want of memory: before the window has been
+// exposed that ends the start with the memory line alone; after, Qt's message is passed on.
+TEST_P(StartWatchOnTheRunningLoop, EndsOnAConnectionLostBeforeTheWindowIsExposed) {
+    const ShownWindow& w = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QWindow window;
+            qInstallMessageHandler(EndWhenPassedOn);
+            StartWatch watch(limitedStart);
+            watch.EventLoopRuns(&window);
+            if (w.exposed) {
+                window.show();
+                if (!QTest::qWaitForWindowExposed(&window))
+                    std::_Exit(2);
+            }
+            qWarning("%s", lostForMemory);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(w.status), w.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StartWatchOnTheRunningLoop,
+                         ::testing::Values(ShownWindow{"NotYetExposed", false, 1, memoryLine},
+                                           ShownWindow{"Exposed", true, passedOn, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Limits the address space to what the process maps now and bytes more.
 void LimitAddressSpace(std::size_t bytes) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -185,6 +270,40 @@ TEST(StartFailureReport, AThreadThatCannotStartEndsTheStart) {
         },
         ::testing::ExitedWithCode(1),
         "prog: not enough memory to start \\(address space limited to 9 MiB\\)\n");
+}
+
+class StartWatchOnASignal : public ::testing::TestWithParam<int> {};
+
+// GLib traps on a failed allocation (it aborts when that happens again while it reports it), and
+// Qt's xcb plugin faults on the null it got.
+TEST_P(StartWatchOnASignal, EndsWithTheMemoryLineWhereTheAddressSpaceRanShort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not apply under AddressSanitizer";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            LimitAddressSpace(2 << 20);
+            std::raise(GetParam());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), memoryLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartWatchOnASignal, ::testing::Values(SIGTRAP, SIGABRT, SIGSEGV),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// With room left the signal is not about memory, and ends the program as it would have.
+TEST(StartWatch, PassesOnASignalWithRoomLeft) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const StartWatch watch(limitedStart);
+            std::raise(SIGTRAP);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTRAP), "");
 }
 
 } // namespace

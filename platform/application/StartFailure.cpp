@@ -62,7 +62,9 @@ QString MemoryLimit() {
 // Qt goes on without a thread it could not start, such as the xcb plugin's reader of the
 // display's events, and would then wait for good: that ends the start as a fatal message does.
 bool EndsTheStart(QtMsgType type, const QString& text) {
-    return type == QtFatalMsg || text.startsWith(QLatin1String("QThread::start: Thread creation"));
+    return type == QtFatalMsg ||
+           text.startsWith(QLatin1String("QThread::start: Thread creation")) ||
+           SaysConnectionLostForMemory(text);
 }
 
 void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -74,7 +76,9 @@ void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QStri
                      QByteArray(context.function)});
         return;
     }
-    const StartFailureCause cause = FailureCause(HeldTexts(), AddressSpaceShort());
+    const StartFailureCause cause = SaysConnectionLostForMemory(text)
+                                        ? StartFailureCause::Memory
+                                        : FailureCause(HeldTexts(), AddressSpaceShort());
     for (const HeldMessage& m : held) {
         if (cause == StartFailureCause::Platform ||
             !m.message.text.contains("even though it was found"))
@@ -114,6 +118,14 @@ bool AddressSpaceShort() {
         return true;
     munmap(probe, needed);
     return false;
+}
+
+bool SaysConnectionLostForMemory(const QString& text) {
+    // Qt 6 words it "The X11 connection broke: Out of memory (code 3)" where it finds the
+    // connection closed, and "The X11 connection broke (error 3). Did the X11 server die?" where
+    // its event loop does.
+    return text.startsWith(QLatin1String("The X11 connection broke")) &&
+           (text.contains(QLatin1String("(code 3)")) || text.contains(QLatin1String("(error 3)")));
 }
 
 StartFailureCause FailureCause(const QList<HeldQtMessage>& messages, bool addressSpaceShort) {

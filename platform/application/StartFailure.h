@@ -34,6 +34,10 @@ StartContext StartContextOf(const char* program, int argc, char** argv);
 // start that failed or hung failed for want of memory.
 bool AddressSpaceShort();
 
+// Whether one of Qt's messages says that its connection to the X server broke for want of
+// memory (xcb's error 3), after which Qt ends the program itself.
+bool SaysConnectionLostForMemory(const QString& text);
+
 // The cause of a platform plugin's failure: memory when it ran short, else the display when
 // Qt's messages say it could not be opened, else the plugin.
 StartFailureCause FailureCause(const QList<HeldQtMessage>& messages, bool addressSpaceShort);
@@ -51,7 +55,8 @@ QString StartHangLine(const StartContext& start, bool addressSpaceShort, int sec
 // platform plugin cannot start with a fatal message that suggests reinstalling it; instead the
 // program prints Qt's messages and what failed, and exits with status 1. A thread Qt could not
 // start ends the start the same way. When the display or memory is what failed, Qt's note that
-// the plugin "was found" but could not be loaded is left out.
+// the plugin "was found" but could not be loaded is left out. A connection to the X server lost
+// for want of memory ends the start with the line about memory.
 class StartFailureReport {
 public:
     explicit StartFailureReport(const StartContext& start);

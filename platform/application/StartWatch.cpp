@@ -1,30 +1,54 @@
 #include "application/StartWatch.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QWindow>
+
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 // The memory line of the live watch, for the abort handler.
 const std::string* abortLine = nullptr;
-struct sigaction abortBefore {};
-struct sigaction faultBefore {};
+// How a library ends where an allocation failed: GLib's fatal errors trap, its recursive ones
+// abort, and Qt's xcb plugin faults on the null it got.
+constexpr int endingSignals[] = {SIGTRAP, SIGABRT, SIGSEGV};
+struct sigaction signalsBefore[std::size(endingSignals)]{};
+// The memory line while a lost connection ends the start; read on whichever thread Qt reports.
+std::atomic<const std::string*> connectionLine = nullptr;
+QtMessageHandler messagesBefore = nullptr;
 
-// A library that aborts when an allocation fails (GLib does), or uses the null it got (Qt's
-// xcb plugin does), ends the start with the memory line instead, when memory is what ran out.
+// Writes line without taking memory, and ends the program.
+[[noreturn]] void EndWithLine(const std::string& line) {
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    written = write(STDERR_FILENO, "\n", 1);
+    _exit(EXIT_FAILURE);
+}
+
+// A library that ends so ends the start with the memory line instead, when memory is what ran
+// out.
 void OnAbort(int signal) {
-    if (abortLine != nullptr && AddressSpaceShort()) {
-        [[maybe_unused]] ssize_t written =
-            write(STDERR_FILENO, abortLine->data(), abortLine->size());
-        written = write(STDERR_FILENO, "\n", 1);
-        _exit(EXIT_FAILURE);
-    }
-    sigaction(signal, signal == SIGABRT ? &abortBefore : &faultBefore, nullptr);
+    if (abortLine != nullptr && AddressSpaceShort())
+        EndWithLine(*abortLine);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        if (endingSignals[i] == signal)
+            sigaction(signal, &signalsBefore[i], nullptr);
     std::raise(signal);
+}
+
+// Qt would exit after its line, which asks whether the X server died.
+void EndOnConnectionLost(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::string* line = connectionLine.load();
+    if (line != nullptr && SaysConnectionLostForMemory(text))
+        EndWithLine(*line);
+    messagesBefore(type, context, text);
 }
 
 void GiveUp(const std::string& line) {
@@ -33,6 +57,23 @@ void GiveUp(const std::string& line) {
     // _Exit: the main thread is stuck inside Qt, whose objects no destructor may touch.
     std::_Exit(EXIT_FAILURE);
 }
+
+void EndConnectionWatch() {
+    if (connectionLine.exchange(nullptr) != nullptr)
+        qInstallMessageHandler(messagesBefore);
+}
+
+// Ends the watch on the connection once the window it filters has been exposed.
+class ExposureFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            EndConnectionWatch();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -50,13 +91,32 @@ StartWatch::StartWatch(const StartContext& start)
     abortLine = &memoryLine_;
     struct sigaction onAbort {};
     onAbort.sa_handler = OnAbort;
-    sigaction(SIGABRT, &onAbort, &abortBefore);
-    sigaction(SIGSEGV, &onAbort, &faultBefore);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &onAbort, &signalsBefore[i]);
+    connectionLine = &memoryLine_;
+    messagesBefore = qInstallMessageHandler(EndOnConnectionLost);
 }
 
 StartWatch::~StartWatch() {
-    sigaction(SIGABRT, &abortBefore, nullptr);
-    sigaction(SIGSEGV, &faultBefore, nullptr);
+    EndHangWatch();
+    EndConnectionWatch();
+}
+
+void StartWatch::EventLoopRuns(QWindow* mainWindow) {
+    EndHangWatch();
+    if (mainWindow->isExposed()) {
+        EndConnectionWatch();
+        return;
+    }
+    exposureFilter_ = std::make_unique<ExposureFilter>();
+    mainWindow->installEventFilter(exposureFilter_.get());
+}
+
+void StartWatch::EndHangWatch() {
+    if (joined_)
+        return;
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &signalsBefore[i], nullptr);
     abortLine = nullptr;
     {
         const std::lock_guard guard(lock_);
@@ -64,6 +124,7 @@ StartWatch::~StartWatch() {
     }
     finished_.notify_one();
     pthread_join(thread_, nullptr);
+    joined_ = true;
 }
 
 void* StartWatch::Watch(void* self) {

@@ -8,14 +8,20 @@
 #include <pthread.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
+class QObject;
+class QWindow;
+
 // While it lives, a start still going after limitSeconds ends the program with status 1 and a
 // line on stderr that says why. Made with too little memory for even its own thread, it ends
-// the program at once with the line about memory; an abort or a segmentation fault while it
-// lives (where a library meets a failed allocation) ends it with that line too, when the
-// address space has run short.
+// the program at once with the line about memory; a trap, an abort or a segmentation fault
+// while it lives (where a library meets a failed allocation) ends it with that line too, when
+// the address space has run short. Qt's report that its connection to the X server broke for want
+// of memory ends the program with that line, in place of Qt's own exit, until the main window
+// has been exposed.
 class StartWatch {
 public:
     static constexpr int limitSeconds = 6;
@@ -25,8 +31,13 @@ public:
     StartWatch(const StartWatch&) = delete;
     StartWatch& operator=(const StartWatch&) = delete;
 
+    // Called once the event loop runs: the start no longer hangs, and is over once mainWindow
+    // has been exposed.
+    void EventLoopRuns(QWindow* mainWindow);
+
 private:
     static void* Watch(void* self);
+    void EndHangWatch();
 
     // Made before the watch starts, so giving up needs no memory but the probe's.
     const std::string memoryLine_;
@@ -34,5 +45,7 @@ private:
     std::mutex lock_;
     std::condition_variable finished_;
     bool done_ = false;
+    bool joined_ = false;
     pthread_t thread_{};
+    std::unique_ptr<QObject> exposureFilter_;
 };

@@ -69,8 +69,9 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
     DrawOnlyOnThreadsThatExist();
     if (QApplication::instance() == nullptr) {
         const StartContext start = StartContextOf(programName, argc, argv);
-        // Kept until Run's event loop takes its first turn: making the forms can hang too, on
-        // an accessibility bridge whose thread could not start.
+        // Kept until the main window is exposed, and its watch on a hang until Run's event loop
+        // takes its first turn: making the forms can hang too, on an accessibility bridge whose
+        // thread could not start.
         if (watched)
             startWatch_ = std::make_unique<StartWatch>(start);
         const StartFailureReport startFailureReport(start);
@@ -113,8 +114,11 @@ void TApplication::Run() {
     mainWindowWatch_ = std::make_unique<DestroyedWindowWatch>(form, [form] { form->Close(); });
     const QMetaObject::Connection endOnClose =
         QObject::connect(form, &TForm::Closed, &QCoreApplication::quit);
-    // The start is over once the event loop takes its first turn with the window shown.
-    QTimer::singleShot(0, [this] { startWatch_.reset(); });
+    // The start no longer hangs once the event loop takes its first turn with the window shown.
+    QTimer::singleShot(0, [this, form] {
+        if (startWatch_)
+            startWatch_->EventLoopRuns(form->windowHandle());
+    });
     QApplication::exec();
     QObject::disconnect(endOnClose);
     mainWindowWatch_.reset();

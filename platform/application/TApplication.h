@@ -27,7 +27,8 @@ public:
     // -style...) out of the arguments. desktopFileName is the application id of the program's
     // .desktop file, by which desktops match its windows to it. When the platform plugin cannot
     // start (no display, or no such plugin), or the start hangs before Run's event loop takes
-    // its first turn, ends the program with a message saying why, and status 1.
+    // its first turn, or the connection to the display is lost for want of memory before the
+    // main window is exposed, ends the program with a message saying why, and status 1.
     void Initialize(int argc, char** argv, const char* desktopFileName);
     // The same with only a program name for arguments and no .desktop file, and no watch on
     // the start, as tests make forms without running them.

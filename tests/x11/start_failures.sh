@@ -89,34 +89,49 @@ while read -r name display platform limit arguments expected; do
     [ "$verdict" = ok ] || failed=1
 done <<<"$cases"
 
-# Limits under which the start may succeed: within 10 s it shows the window, or ends with
-# status 1 and the line about memory.
-for limit in 120 250; do
+# Limits under which the start may succeed, several starts at once at each: within 10 s each
+# shows the window, or ends with status 1 and the line about memory. Around 112 MiB the
+# connection to the X server may break for want of memory while the window is being shown.
+starts_per_limit=12
+for limit in 108 109 110 111 112 113 114 115 116 120 250; do
     [ -n "$asan" ] && { echo "memory_$limit: skipped under AddressSanitizer"; continue; }
-    env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$live" QT_QPA_PLATFORM=xcb \
-        prlimit --as=$((limit << 20)) "$program" >"$log" 2>&1 &
-    pid=$!
-    verdict="FAILED: neither a window nor an end within 10 s"
-    for ((i = 0; i < 200; ++i)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            status=$?
-            verdict=ok
-            [ $status -eq 1 ] || verdict="FAILED: status $status, expected 1"
-            [ $status -eq 1 ] && ! grep -qE -- "$no_memory $limit MiB" "$log" &&
-                verdict="FAILED: no \"$no_memory $limit MiB\""
-            pid=
-            break
-        fi
-        if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
-            verdict=ok
-            break
-        fi
+    pids=()
+    verdicts=()
+    for ((n = 0; n < starts_per_limit; ++n)); do
+        env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$live" QT_QPA_PLATFORM=xcb \
+            prlimit --as=$((limit << 20)) "$program" >"$runtime/start.$n" 2>&1 &
+        pids[n]=$!
+        verdicts[n]="FAILED: neither a window nor an end within 10 s"
+    done
+    waiting=("${!pids[@]}")
+    started=$(date +%s%N)
+    while ((${#waiting[@]} > 0 && $(date +%s%N) - started < 10000000000)); do
+        still=()
+        for n in "${waiting[@]}"; do
+            if ! kill -0 "${pids[n]}" 2>/dev/null; then
+                wait "${pids[n]}"
+                status=$?
+                verdicts[n]=ok
+                if [ $status -ne 1 ]; then
+                    verdicts[n]="FAILED: status $status, expected 1"
+                elif ! grep -qE -- "$no_memory $limit MiB" "$runtime/start.$n"; then
+                    verdicts[n]="FAILED: no \"$no_memory $limit MiB\""
+                fi
+            elif [ -n "$(xdotool search --onlyvisible --pid "${pids[n]}" 2>/dev/null)" ]; then
+                verdicts[n]="ok (the window)"
+            else
+                still+=("$n")
+            fi
+        done
+        waiting=("${still[@]}")
         sleep 0.05
     done
-    [ -n "$pid" ] && { kill -KILL "$pid"; wait "$pid" 2>/dev/null; }
-    echo "memory_$limit: $verdict"
-    sed 's/^/    | /' "$log"
-    [ "$verdict" = ok ] || failed=1
+    kill -KILL "${pids[@]}" 2>/dev/null
+    wait "${pids[@]}" 2>/dev/null
+    for n in "${!pids[@]}"; do
+        echo "memory_$limit start $n: ${verdicts[n]}"
+        sed 's/^/    | /' "$runtime/start.$n"
+        [ "${verdicts[n]:0:2}" = ok ] || failed=1
+    done
 done
 exit $failed
