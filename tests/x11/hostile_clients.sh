@@ -281,7 +281,8 @@ case_silent_owners() {
             xdotool key p
             wait_for_windows "$pid" 1 || { echo "Paste is not enabled in the menu"; return 1; }
             ;;
-        middle-click) xdotool click 2 ;;
+        # Held by openbox until it has seen it, while keys pass on.
+        middle-click) xdotool click 2 && /usr/bin/python3 "$here/wait_for_pointer.py" ;;
         *) xdotool key "$way" ;;
         esac
         xdotool key ctrl+a ctrl+c
@@ -440,10 +441,24 @@ case_huge_paste() {
 # Resident memory of process PID, in MB.
 resident_mb() { awk '/^VmRSS:/ {print int($2 / 1024)}' "/proc/$1/status"; }
 
-# Pastes file into the focused edit and waits until xclip has served it.
+# The window that owns the clipboard, 0 for none.
+clipboard_owner() {
+    /usr/bin/python3 -c 'from Xlib import display
+d = display.Display()
+print(d.get_selection_owner(d.intern_atom("CLIPBOARD")))'
+}
+
+# Pastes file into the focused edit, once xclip owns the clipboard (it reads the whole file
+# first), and waits until xclip has served it.
 paste_file() {
+    local before i
+    before=$(clipboard_owner)
     xclip -quiet -loops 1 -selection clipboard -i "$1" 2>/dev/null &
-    local clip=$! i
+    local clip=$!
+    for ((i = 0; i < $(scaled 200); ++i)); do
+        [ "$(clipboard_owner)" != "$before" ] && break
+        sleep 0.05
+    done
     xdotool key ctrl+a ctrl+v
     for ((i = 0; i < $(scaled 1200); ++i)); do
         kill -0 "$clip" 2>/dev/null || break
