@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -260,6 +263,13 @@ void ProcessUntilPainted(const PaintCounter& cells, int before) {
     }
 }
 
+// The page faults the process has taken that the system served without reading a file.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Clicks a button and processes events until the grid has painted; adds the nanoseconds the
 // click's handler took to in_handler and returns those of the whole.
 double ClickUntilPainted(TButton* button, const PaintCounter& cells, double& in_handler) {
@@ -332,20 +342,25 @@ bool AddClick() {
         QApplication::processEvents();
     };
     const PaintCounter cells(grid->viewport());
-    // Each timing's nanoseconds a click spent in its handler, the last `rounds` of them those of
-    // the rounds, for the 1,000,000 records' clicks.
-    std::vector<double> in_handler;
-    const auto clicks = [grid, &cells](std::vector<double>* handler_times) {
-        return [grid, &cells, handler_times](int calls) {
+    // For the 1,000,000 records' clicks, each timing's nanoseconds a click spent in its handler
+    // and the page faults a click took, the last `rounds` of them those of the rounds.
+    std::vector<double> in_handler, faults;
+    const auto clicks = [grid, &cells, &faults](std::vector<double>* handler_times) {
+        return [grid, &cells, handler_times, &faults](int calls) {
             double ns = 0, in_handler_ns = 0;
+            long faulted = 0;
             for (int call = 0; call < calls; ++call) {
+                const long before = PageFaults();
                 ns += ClickUntilPainted(Form1->Button1, cells, in_handler_ns);
+                faulted += PageFaults() - before;
                 st.pop();
                 grid->SetRowCount(grid->RowCount() - 1);
                 QApplication::processEvents();
             }
-            if (handler_times)
+            if (handler_times) {
                 handler_times->push_back(in_handler_ns / calls);
+                faults.push_back(static_cast<double>(faulted) / calls);
+            }
             return ns;
         };
     };
@@ -400,6 +415,14 @@ bool AddClick() {
                  0);
     ReportSpread("ShowStack alone, 1,000,000 records", MillisecondsPerCall(parts, 2), "ms", 0);
     ReportSpread("ShowStack alone, 1,000,000 records / floor", PerRoundRatios(times, 5, 2), "x", 0);
+    // The pages a click took from the system: the listing's nodes go at the end of each click,
+    // and glibc gives the heap's top back once 128 KiB of it are free, so a listing whose nodes
+    // lie at the top takes and clears their pages again at the next click.
+    std::vector<double> faults_per_round(faults.end() - click_rounds, faults.end());
+    std::sort(faults_per_round.begin(), faults_per_round.end());
+    std::printf("    page faults a click, 1,000,000 records: median %.0f (%.0f to %.0f)\n",
+                faults_per_round[click_rounds / 2], faults_per_round.front(),
+                faults_per_round.back());
     std::printf(
         "    nodes at most two nodes' size above the node below, 1,000,000 records: st %.0f%%, "
         "floor %.0f%%\n",

@@ -73,7 +73,7 @@ for wm in no openbox; do
             [ "$wm" = openbox ] && wm_start
             QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &
             app_pid=$!
-            window=$(wait_for_window Form1)
+            window=$(wait_for_window Form1) || true
             if [ -z "$window" ]; then
                 fail "$case_name: no window titled Form1"
             else

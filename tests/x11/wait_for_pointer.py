@@ -7,22 +7,29 @@ import os
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import X, display, error
 
 connection = display.Display()
-# The grab is tried on the deepest window under the pointer, so that it moves the pointer out
-# of no window and the client there sees no crossing event.
-window = connection.screen().root
-while True:
-    child = window.query_pointer().child
-    if child == X.NONE:
-        break
-    window = child
+
+
+def deepest_window_under_pointer():
+    """The grab is tried there, so that it moves the pointer out of no window and the client
+    there sees no crossing event."""
+    window = connection.screen().root
+    while True:
+        child = window.query_pointer().child
+        if child == X.NONE:
+            return window
+        window = child
+
 
 limit = time.monotonic() + 10 * int(os.environ.get("X11_WAIT_SCALE", "1"))
 while True:
-    status = window.grab_pointer(True, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
-                                 X.CurrentTime)
+    try:
+        status = deepest_window_under_pointer().grab_pointer(
+            True, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime)
+    except error.BadWindow:  # the window went, as a click on Exit closes it
+        status = None
     if status == X.GrabSuccess:
         connection.ungrab_pointer(X.CurrentTime)
         connection.sync()

@@ -6,7 +6,8 @@
 #                           sets XVFB_PID
 #   wm_start                starts openbox on it and waits until it manages new windows; sets
 #                           WM_PID
-#   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s)
+#   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s, then
+#                           fails saying so)
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
 #   click_close_control WIN clicks the close button openbox draws on WIN's title bar, and waits
@@ -52,8 +53,13 @@ xvfb_start() {
         sleep 0.05
     done
     if [ ! -s "$ready" ]; then
-        kill -0 "$XVFB_PID" 2>/dev/null && echo "Xvfb did not start within $(scaled 30) s" >&2 ||
-            echo "Xvfb ended at its start" >&2
+        if kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start within $(scaled 30) s" >&2
+        else
+            wait "$XVFB_PID"
+            echo "Xvfb ended at its start with status $?" >&2
+            XVFB_PID=
+        fi
         sed 's/^/    Xvfb: /' "$errors" >&2
         rm -f "$ready" "$errors"
         return 1
@@ -77,15 +83,28 @@ wm_start() {
         fi
         sleep 0.05
     done
-    kill -0 "$WM_PID" 2>/dev/null && echo "openbox did not start within $(scaled 30) s" >&2 ||
-        echo "openbox ended at its start" >&2
+    if kill -0 "$WM_PID" 2>/dev/null; then
+        echo "openbox did not start within $(scaled 30) s" >&2
+    else
+        wait "$WM_PID"
+        echo "openbox ended at its start with status $?" >&2
+        WM_PID=
+    fi
     sed 's/^/    openbox: /' "$errors" >&2
     rm -f "$errors"
     return 1
 }
 
 wait_for_window() {
-    timeout "$(scaled 10)" xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+    local found end=$((SECONDS + $(scaled 10)))
+    # A search fails when a window it looks at goes meanwhile, as some do at a program's start.
+    while ((SECONDS < end)); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.05
+    done
+    echo "no window titled $1 within $(scaled 10) s" >&2
+    return 1
 }
 
 wait_for_windows() {
@@ -174,9 +193,13 @@ accessibility_stop() {
 }
 
 xvfb_stop() {
+    # Both are signalled before either is waited for: openbox may take SIGTERM on a thread of
+    # pango's and sleep on, until the server's end wakes it.
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     # wait reports the signal that ended them; under set -e that must not end the caller.
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && { wait "$WM_PID" 2>/dev/null || true; }
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && { wait "$XVFB_PID" 2>/dev/null || true; }
+    [ -n "${WM_PID:-}" ] && { wait "$WM_PID" 2>/dev/null || true; }
+    [ -n "${XVFB_PID:-}" ] && { wait "$XVFB_PID" 2>/dev/null || true; }
     WM_PID= XVFB_PID=
     return 0
 }
