@@ -70,14 +70,24 @@ xvfb_start() {
 }
 
 wm_start() {
-    local errors end=$((SECONDS + $(scaled 30)))
-    errors=$(mktemp)
-    openbox --sm-disable >/dev/null 2>"$errors" &
+    local attempt
+    # openbox has been seen to end at its start, status 1 and no word, on a loaded machine.
+    for attempt in 1 2 3; do
+        wm_start_once && return 0
+        [ -n "$WM_PID" ] && return 1 # it runs, but never managed a window
+    done
+    return 1
+}
+
+wm_start_once() {
+    local output end=$((SECONDS + $(scaled 30)))
+    output=$(mktemp)
+    openbox --sm-disable >"$output" 2>&1 &
     WM_PID=$!
     while kill -0 "$WM_PID" 2>/dev/null && ((SECONDS < end)); do
         # It names a check window once it has taken the screen, while it may still be starting.
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            rm -f "$errors"
+            rm -f "$output"
             /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" manages
             return
         fi
@@ -90,8 +100,8 @@ wm_start() {
         echo "openbox ended at its start with status $?" >&2
         WM_PID=
     fi
-    sed 's/^/    openbox: /' "$errors" >&2
-    rm -f "$errors"
+    sed 's/^/    openbox: /' "$output" >&2
+    rm -f "$output"
     return 1
 }
 
@@ -173,19 +183,21 @@ vacant_display() {
 accessibility_start() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     A11Y_PID=$!
-    local i
+    local end=$((SECONDS + $(scaled 30))) # for the bus and the registry together
     # Until the launcher owns its name: a call to it before then would start a second one.
-    for ((i = 0; i < $(scaled 100); ++i)); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q 'boolean true' && break
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
+        ((SECONDS < end)) || { echo "the accessibility bus did not start" >&2; return 1; }
         sleep 0.1
     done
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null
+        variant:boolean:true >/dev/null || return 1
     # Starts the registry, which Qt waits on to register the program before it shows a window.
-    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null
+    until /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>/dev/null; do
+        ((SECONDS < end)) || { echo "the accessibility registry did not start" >&2; return 1; }
+        sleep 0.1
+    done
 }
 accessibility_stop() {
     [ -n "${A11Y_PID:-}" ] && kill "$A11Y_PID" 2>/dev/null && { wait "$A11Y_PID" 2>/dev/null || true; }
