@@ -1,5 +1,6 @@
 #include "application/TApplication.h"
 
+#include "application/ClipboardHandoff.h"
 #include "application/DestroyedWindowWatch.h"
 #include "application/ErrorBox.h"
 #include "application/FatalError.h"
@@ -121,6 +122,7 @@ void TApplication::Run() {
     QApplication::exec();
     QObject::disconnect(endOnClose);
     mainWindowWatch_.reset();
+    HandClipboardToManager();
 }
 
 void TApplication::ShowException(const Exception* e) {

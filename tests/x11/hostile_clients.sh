@@ -2,9 +2,11 @@
 # Other X clients against the real program, each case on its own private X server with openbox:
 # the error box destroyed by another client, a forged DestroyNotify for the main window, forged
 # keys, clicks and motion, a clipboard owner that never answers (pasting, opening an edit's
-# context menu) and a mute owner of the primary selection, one that offers COMPOUND_TEXT alone
-# and one a PNG image alone, pasting and in the context menu, a megabyte pasted into a focused edit that is then left alone, and 2 MiB pasted and deleted
-# three times over.
+# context menu) and a mute owner of the primary selection, owners that name their formats and
+# never send them, by every way of pasting, one that offers COMPOUND_TEXT alone and one a PNG
+# image alone, pasting and in the context menu, a megabyte pasted into a focused edit that is
+# then left alone, 10 MiB pasted in parts, 2 MiB pasted and deleted three times over, and the
+# end of the program under a clipboard manager that never answers and one that saves slowly.
 #   hostile_clients.sh PROGRAM          every case
 #   hostile_clients.sh PROGRAM PATTERN  the cases whose name matches PATTERN
 set -uo pipefail
@@ -33,18 +35,22 @@ stop_owner() {
     owner=
 }
 
-# Starts clipboard_owner.py with ARGUMENTS and waits until it owns the selection.
-start_owner() {
-    /usr/bin/python3 "$here/clipboard_owner.py" "$@" >"$scratch/owner" &
+# Starts SCRIPT with ARGUMENTS as the owner and waits until it prints WORD.
+start_helper() {
+    local script=$1 word=$2 i
+    shift 2
+    /usr/bin/python3 "$here/$script" "$@" >"$scratch/owner" &
     owner=$!
-    local i
     for ((i = 0; i < 100; ++i)); do
-        grep -q owner "$scratch/owner" && return 0
+        grep -q "$word" "$scratch/owner" && return 0
         sleep 0.05
     done
-    echo "the clipboard owner did not start"
+    echo "$script did not start"
     return 1
 }
+
+# Starts clipboard_owner.py with ARGUMENTS and waits until it owns the selection.
+start_owner() { start_helper clipboard_owner.py owner "$@"; }
 
 stop_program() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
@@ -252,6 +258,109 @@ case_mute_selection() {
     [ "$took" -le 2000 ] || { echo "more than 2 s"; return 1; }
 }
 
+# Pastes from owners that name their formats, every one Qt reads text from, and never send
+# them, or begin a large transfer (INCR) and never send its parts: by Ctrl+V, Shift+Insert, the
+# context menu's Paste and a middle click, each costs one short wait, where Qt waited 5 s for
+# each format it asked, and leaves the frequency as it was. The copy after it takes the
+# selection from the owner, which ends it.
+case_silent_owners() {
+    start_program || return 1
+    local way owner_arguments started took copied
+    while read -r way owner_arguments; do
+        click_frequency
+        xdotool key ctrl+a type 75
+        wait_until_idle "$pid" || return 1
+        # Taken after the typing, whose Ctrl+A takes the primary selection.
+        # shellcheck disable=SC2086
+        start_owner $owner_arguments || return 1
+        started=$(now_ms)
+        case $way in
+        menu)
+            xdotool click 3
+            wait_for_windows "$pid" 2 || return 1
+            xdotool key p
+            wait_for_windows "$pid" 1 || { echo "Paste is not enabled in the menu"; return 1; }
+            ;;
+        # Held by openbox until it has seen it, while keys pass on.
+        middle-click) xdotool click 2 && /usr/bin/python3 "$here/wait_for_pointer.py" ;;
+        *) xdotool key "$way" ;;
+        esac
+        xdotool key ctrl+a ctrl+c
+        wait_for_owner_end || return 1
+        took=$(($(now_ms) - started))
+        echo "    $way from \"${owner_arguments%% *}\" owner: $took ms"
+        copied=$(timeout 20 xclip -o -selection clipboard)
+        [ "$copied" = 75 ] || { echo "the frequency holds \"$copied\", not 75"; return 1; }
+        [ "$took" -le 2000 ] || { echo "more than 2 s"; return 1; }
+    done <<'END'
+ctrl+v silent CLIPBOARD UTF8_STRING text/plain;charset=utf-8 COMPOUND_TEXT STRING TEXT text/plain
+shift+Insert silent CLIPBOARD UTF8_STRING STRING TEXT
+menu silent CLIPBOARD UTF8_STRING STRING TEXT
+middle-click silent PRIMARY UTF8_STRING STRING TEXT
+ctrl+v stall UTF8_STRING
+END
+}
+
+# 10 MiB of Cyrillic and digits from xclip, which sends so much in parts (INCR), reach the
+# frequency field whole.
+case_incr_paste() {
+    start_program || return 1
+    yes 'Привет 75' | head -c $((10 << 20)) >"$scratch/pasted" # 16 bytes a line, none cut
+    click_frequency
+    local started
+    started=$(now_ms)
+    paste_file "$scratch/pasted" || return 1
+    echo "    10 MiB pasted from xclip and shown in $(($(now_ms) - started)) ms"
+    xdotool key ctrl+a ctrl+c
+    wait_until_idle "$pid" || return 1
+    timeout 60 xclip -o -selection clipboard >"$scratch/copied"
+    cmp -s "$scratch/pasted" "$scratch/copied" ||
+        { echo "the field does not hold the 10 MiB pasted: $(wc -c <"$scratch/copied") bytes copied"; return 1; }
+}
+
+# Copies the frequency, set to TEXT, and waits until another client reads it from the clipboard.
+copy_frequency() {
+    click_frequency
+    xdotool key ctrl+a type "$1"
+    xdotool key ctrl+a ctrl+c
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "the clipboard does not hold the copied $1"
+    return 1
+}
+
+# Ending while the program owns the clipboard, under a clipboard manager that never answers,
+# costs one short wait, where Qt waited 5 s for that manager.
+case_mute_manager_at_exit() {
+    start_program || return 1
+    start_owner mute CLIPBOARD_MANAGER || return 1
+    copy_frequency 751 || return 1
+    local started took
+    started=$(now_ms)
+    click_exit
+    expect_exit 0 || return 1
+    took=$(($(now_ms) - started))
+    echo "    exit holding the clipboard under a mute clipboard manager: $took ms"
+    [ "$took" -le 2000 ] || { echo "more than 2 s"; return 1; }
+}
+
+# A clipboard manager that pauses 0.3 s before each of its three steps, longer in all than a
+# silent one is waited for, saves the text copied when the program ends, and gives it after.
+case_manager_at_exit() {
+    start_program || return 1
+    start_helper clipboard_manager.py manager 0.3 || return 1
+    copy_frequency 751 || return 1
+    click_exit
+    expect_exit 0 || return 1
+    grep -q saved "$scratch/owner" || { echo "the clipboard manager saved nothing"; return 1; }
+    local saved
+    saved=$(timeout 20 xclip -o -selection clipboard)
+    [ "$saved" = 751 ] || { echo "the clipboard manager holds \"$saved\", not 751"; return 1; }
+}
+
 # A clipboard offering only COMPOUND_TEXT is pasted: Cyrillic in ISO 8859-5, as Xlib writes
 # it, reaches the maker field whole.
 case_compound_text() {
@@ -332,10 +441,24 @@ case_huge_paste() {
 # Resident memory of process PID, in MB.
 resident_mb() { awk '/^VmRSS:/ {print int($2 / 1024)}' "/proc/$1/status"; }
 
-# Pastes file into the focused edit and waits until xclip has served it.
+# The window that owns the clipboard, 0 for none.
+clipboard_owner() {
+    /usr/bin/python3 -c 'from Xlib import display
+d = display.Display()
+print(d.get_selection_owner(d.intern_atom("CLIPBOARD")))'
+}
+
+# Pastes file into the focused edit, once xclip owns the clipboard (it reads the whole file
+# first), and waits until xclip has served it.
 paste_file() {
+    local before i
+    before=$(clipboard_owner)
     xclip -quiet -loops 1 -selection clipboard -i "$1" 2>/dev/null &
-    local clip=$! i
+    local clip=$!
+    for ((i = 0; i < $(scaled 200); ++i)); do
+        [ "$(clipboard_owner)" != "$before" ] && break
+        sleep 0.05
+    done
     xdotool key ctrl+a ctrl+v
     for ((i = 0; i < $(scaled 1200); ++i)); do
         kill -0 "$clip" 2>/dev/null || break
@@ -371,7 +494,8 @@ case_paste_cycles() {
 ldd "$program" | grep -q libasan && asan=1 || asan=
 failed=0
 for name in box_destroyed forged_destroy forged_input mute_clipboard mute_clipboard_menu \
-    mute_selection compound_text offered_formats_menu huge_paste paste_cycles; do
+    mute_selection silent_owners compound_text offered_formats_menu huge_paste incr_paste \
+    paste_cycles mute_manager_at_exit manager_at_exit; do
     [ -n "$only" ] && ! grep -qE -- "$only" <<<"$name" && continue
     if [ -n "$asan" ] && [ "$name" = paste_cycles ]; then
         echo "skipped: $name, as freed memory stays in AddressSanitizer's quarantine"
