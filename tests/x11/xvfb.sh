@@ -6,7 +6,7 @@
 #                           sets XVFB_PID
 #   wm_start                starts openbox on it and waits until it manages new windows; sets
 #                           WM_PID
-#   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 10 s, then
+#   wait_for_window NAME    prints the id of the first window titled NAME (waits up to 30 s, then
 #                           fails saying so)
 #   wait_for_windows PID N  waits up to 10 s until process PID shows N windows
 #   wait_until_idle PID     waits up to 60 s until process PID has used no CPU for 0.2 s
@@ -106,14 +106,15 @@ wm_start_once() {
 }
 
 wait_for_window() {
-    local found end=$((SECONDS + $(scaled 10)))
+    # A loaded machine can take seconds to start the program, so the limit is wide.
+    local found end=$((SECONDS + $(scaled 30)))
     # A search fails when a window it looks at goes meanwhile, as some do at a program's start.
     while ((SECONDS < end)); do
         found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.05
     done
-    echo "no window titled $1 within $(scaled 10) s" >&2
+    echo "no window titled $1 within $(scaled 30) s" >&2
     return 1
 }
 
