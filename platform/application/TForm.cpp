@@ -56,16 +56,21 @@ void TForm::FitFrameToLayoutSize() {
     frameFitted_ = true;
     // At a fractional scale the margins are rounded to whole logical pixels, which can leave the
     // frame a device pixel larger than the layout, past the screen's edge; one less keeps it in.
-    const int roundingSlack = std::trunc(devicePixelRatio()) == devicePixelRatio() ? 0 : 1;
+    const qreal scale = devicePixelRatio();
+    const int roundingSlack = std::trunc(scale) == scale ? 0 : 1;
     const QSize slack(roundingSlack, roundingSlack);
     const QRect available = screen()->availableGeometry();
     if (!scrolledSize_.isValid()) {
         resize(layoutSize_.shrunkBy(frame) - slack);
     } else {
         // Scrolled controls keep the room they need beside the frame wherever the screen has
-        // it, so no scroll bar appears for the frame's few pixels.
+        // it, so no scroll bar appears for the frame's few pixels. At a scale other than 1 a
+        // frame the size of the screen is kept a logical pixel in from its edge, and its
+        // margins may each be rounded down by up to half a logical pixel: it is made two
+        // logical pixels smaller, so its far edges stay on the screen too.
+        const QSize inset = scale == 1 ? QSize(0, 0) : QSize(2, 2);
         const QSize scrolledClient =
-            scrolledSize_.boundedTo(available.size().shrunkBy(frame) - slack);
+            scrolledSize_.boundedTo(available.size().shrunkBy(frame) - slack - inset);
         resize(scrolledClient);
         move(PlaceOnScreen(QRect(frameGeometry().topLeft(), scrolledClient.grownBy(frame)),
                            available));

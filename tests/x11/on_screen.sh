@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program on private X servers of two sizes at five scale factors, without a window
-# manager and under openbox, and checks that its frame is wholly on the screen wherever it fits
-# there, its top-left corner at least where it cannot, and at scale 1 exactly at the layout's
+# manager and under openbox, and checks that its frame is wholly on the screen, starting at the
+# screen's edge along a side the layout does not fit, and at scale 1 exactly at the layout's
 # 465 x 496 at 119, 73.
 #   on_screen.sh PROGRAM
 set -euo pipefail
@@ -91,6 +91,8 @@ for wm in no openbox; do
                 else
                     [ "$x" -ge 0 ] && [ "$x" -le "$(edge_gap "$scale")" ] ||
                         fail "$case_name: frame wider than the screen starts at x $x"
+                    [ $((x + w)) -le "$screen_w" ] ||
+                        fail "$case_name: frame wider than the screen ends at x $((x + w))"
                 fi
                 if [ "$(device_pixels 496 "$scale")" -le "$screen_h" ]; then
                     [ "$y" -ge 0 ] && [ $((y + h)) -le "$screen_h" ] ||
@@ -98,6 +100,8 @@ for wm in no openbox; do
                 else
                     [ "$y" -ge 0 ] && [ "$y" -le "$(edge_gap "$scale")" ] ||
                         fail "$case_name: frame taller than the screen starts at y $y"
+                    [ $((y + h)) -le "$screen_h" ] ||
+                        fail "$case_name: frame taller than the screen ends at y $((y + h))"
                 fi
                 echo "checked: $case_name: frame $w x $h at $x, $y"
             fi
