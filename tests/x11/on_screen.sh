@@ -20,7 +20,8 @@ stop_program() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null && { wait "$app_pid" 2>/dev/null || true; }
     app_pid=
 }
-trap 'stop_program; xvfb_stop' EXIT
+program_errors=$(mktemp)
+trap 'stop_program; xvfb_stop; rm -f "$program_errors"' EXIT
 
 # "X Y WIDTH HEIGHT" of the window's outer frame on the screen, in device pixels: the client
 # area with the frame the window manager put round it, if any.
@@ -71,11 +72,18 @@ for wm in no openbox; do
             case_name="$screen at scale $scale, window manager: $wm"
             xvfb_start "${screen}x24"
             [ "$wm" = openbox ] && wm_start
-            QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &
+            QT_SCALE_FACTOR=$scale "$program" 2>"$program_errors" &
             app_pid=$!
             window=$(wait_for_window Form1) || true
             if [ -z "$window" ]; then
-                fail "$case_name: no window titled Form1"
+                if kill -0 "$app_pid" 2>/dev/null; then
+                    fail "$case_name: no window titled Form1, the program still running"
+                else
+                    wait "$app_pid" && status=0 || status=$?
+                    app_pid=
+                    fail "$case_name: no window titled Form1, the program ended with status $status"
+                fi
+                sed 's/^/    program: /' "$program_errors" >&2
             else
                 read -r x y w h <<<"$(settled_frame "$wm")"
                 read -r screen_w screen_h <<<"${screen/x/ }"
