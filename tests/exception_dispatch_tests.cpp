@@ -112,6 +112,12 @@ TEST_F(NoBoxCanBeShown, WhenShowingTheBoxRunsOutOfMemoryToo) {
         ::testing::ExitedWithCode(1), "monitor-stack: Out of memory\n");
 }
 
+// Qt would exit with a line that asks whether the X server died.
+TEST_F(NoBoxCanBeShown, WhenTheConnectionToTheXServerBreaksForWantOfMemory) {
+    EXPECT_EXIT(qWarning("The X11 connection broke (error 3). Did the X11 server die?"),
+                ::testing::ExitedWithCode(1), "monitor-stack: Out of memory\n$");
+}
+
 TEST_F(NoBoxCanBeShown, OffTheGuiThread) {
     for (const bool inEventHandler : {false, true}) {
         SCOPED_TRACE(inEventHandler ? "an event handler on the thread's loop" : "the thread's run");

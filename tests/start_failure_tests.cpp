@@ -1,6 +1,7 @@
 #include "application/StartFailure.h"
 #include "application/StartWatch.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 #include <QThread>
@@ -215,7 +216,8 @@ struct ShownWindow {
 class StartWatchOnTheRunningLoop : public ::testing::TestWithParam<ShownWindow> {};
 
 // The event loop runs, and the connection breaks for want of memory: before the window has been
-// exposed that ends the start with the memory line alone; after, Qt's message is passed on.
+// exposed and painted that ends the start with the memory line alone; after, Qt's message is
+// passed on.
 TEST_P(StartWatchOnTheRunningLoop, EndsOnAConnectionLostBeforeTheWindowIsExposed) {
     const ShownWindow& w = GetParam();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -229,6 +231,8 @@ TEST_P(StartWatchOnTheRunningLoop, EndsOnAConnectionLostBeforeTheWindowIsExposed
                 window.show();
                 if (!QTest::qWaitForWindowExposed(&window))
                     std::_Exit(2);
+                // The start ends once the expose has been handled.
+                QCoreApplication::processEvents();
             }
             qWarning("%s", lostForMemory);
             std::_Exit(0);

@@ -3,6 +3,9 @@
 #include "application/TApplication.h"
 #include "text/Exception.h"
 
+#include <cstdlib>
+#include <new>
+
 int main(int argc, char** argv) {
     try {
         try {
@@ -13,10 +16,16 @@ int main(int argc, char** argv) {
             Application->Run();
         } catch (const Exception&) {
             throw;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // Here, unlike in a handler, an exception of any other type is shown with no message.
             throw Exception("");
         }
+    } catch (const std::bad_alloc&) {
+        // Shown as "Out of memory"; a start that ran out of memory failed.
+        Application->HandleException();
+        return EXIT_FAILURE;
     } catch (...) {
         Application->HandleException();
     }

@@ -1,5 +1,10 @@
 #include "application/FatalError.h"
 
+#include "application/StartFailure.h"
+
+#include <QString>
+#include <QtGlobal>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,6 +40,15 @@ const char* CurrentExceptionText() noexcept {
     }
 }
 
+QtMessageHandler messagesBefore = nullptr;
+
+void EndOnConnectionLostForMemory(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text) {
+    if (SaysConnectionLostForMemory(text))
+        EndWithError("Out of memory");
+    messagesBefore(type, context, text);
+}
+
 } // namespace
 
 void EndWithCurrentException() noexcept {
@@ -50,4 +64,8 @@ void EndWithError(const char* message) noexcept {
 
 void EndWithErrorOnUncaughtException() {
     std::set_terminate(&EndWithCurrentException);
+}
+
+void EndWithErrorOnConnectionLostForMemory() {
+    messagesBefore = qInstallMessageHandler(EndOnConnectionLostForMemory);
 }

@@ -13,3 +13,8 @@
 // Makes an exception that nothing caught, on any thread (Qt's threads end the program through
 // std::terminate), end the program through EndWithError instead of aborting.
 void EndWithErrorOnUncaughtException();
+
+// Makes Qt's report that its connection to the X server broke for want of memory end the
+// program through EndWithError ("Out of memory"), in place of Qt's own exit, whose line asks
+// whether the X server died.
+void EndWithErrorOnConnectionLostForMemory();

@@ -1,7 +1,10 @@
 #include "application/StartWatch.h"
 
+#include "application/XConnection.h"
+
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWindow>
 
 #include <unistd.h>
@@ -23,7 +26,7 @@ const std::string* abortLine = nullptr;
 // abort, and Qt's xcb plugin faults on the null it got.
 constexpr int endingSignals[] = {SIGTRAP, SIGABRT, SIGSEGV};
 struct sigaction signalsBefore[std::size(endingSignals)]{};
-// The memory line until the main window is exposed; read on whichever thread reports.
+// The memory line until the main window is painted; read on whichever thread reports.
 std::atomic<const std::string*> startLine = nullptr;
 QtMessageHandler messagesBefore = nullptr;
 std::terminate_handler terminateBefore = nullptr;
@@ -74,13 +77,27 @@ void EndStart() {
     std::set_terminate(terminateBefore);
 }
 
-// Ends the start once the window it filters has been exposed.
+// Ends the start once the main window has been painted, unless that broke the connection to
+// the X server for want of memory: the first paint takes the largest allocations of the start.
+void EndStartOncePainted() {
+    const std::string* line = startLine.load();
+    if (line == nullptr)
+        return;
+    xcb_connection_t* connection = XConnection();
+    if (connection != nullptr &&
+        xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+        EndWithLine(*line);
+    EndStart();
+}
+
+// Ends the start once the window it filters has been exposed, and so painted.
 class ExposureFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            EndStart();
+            // Handling the expose paints the window.
+            QTimer::singleShot(0, &EndStartOncePainted);
         }
         return false;
     }
@@ -117,7 +134,7 @@ StartWatch::~StartWatch() {
 void StartWatch::EventLoopRuns(QWindow* mainWindow) {
     EndHangWatch();
     if (mainWindow->isExposed()) {
-        EndStart();
+        EndStartOncePainted();
         return;
     }
     exposureFilter_ = std::make_unique<ExposureFilter>();

@@ -21,7 +21,7 @@ class QWindow;
 // while it lives (where a library meets a failed allocation) ends it with that line too, when
 // the address space has run short. Qt's report that its connection to the X server broke for want
 // of memory ends the program with that line, in place of Qt's own exit, until the main window
-// has been exposed; so does a std::bad_alloc that no thread caught.
+// has been exposed and painted; so does a std::bad_alloc that no thread caught.
 class StartWatch {
 public:
     static constexpr int limitSeconds = 6;
@@ -32,11 +32,11 @@ public:
     StartWatch& operator=(const StartWatch&) = delete;
 
     // Called once the event loop runs: the start no longer hangs, and is over once mainWindow
-    // has been exposed.
+    // has been exposed and painted.
     void EventLoopRuns(QWindow* mainWindow);
 
     // Call only inside a catch block: until the main window of a watched start has been
-    // exposed, ends the program with the memory line when the exception is std::bad_alloc.
+    // painted, ends the program with the memory line when the exception is std::bad_alloc.
     static void EndIfOutOfMemory() noexcept;
 
 private:

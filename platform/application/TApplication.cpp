@@ -68,6 +68,7 @@ void TApplication::Start(int argc, char** argv, const char* desktopFileName, boo
     std::signal(SIGPIPE, SIG_IGN);
     DrawOnlyOnThreadsThatExist();
     if (QApplication::instance() == nullptr) {
+        EndWithErrorOnConnectionLostForMemory();
         const StartContext start = StartContextOf(programName, argc, argv);
         // Kept until the main window is exposed, and its watch on a hang until Run's event loop
         // takes its first turn: making the forms can hang too, on an accessibility bridge whose
@@ -126,6 +127,8 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const Exception* e) {
+    // A box waits on the user, so a start under way no longer hangs; it has failed.
+    startWatch_.reset();
     if (OnException) {
         OnException(*e);
         return;

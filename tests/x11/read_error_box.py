@@ -4,7 +4,10 @@ grid.
 
     read_error_box.py TEXT   waits until a label reads TEXT, prints the grid's rows; exits 1
                              when no label does within 10 s
-    read_error_box.py        prints the grid's rows"""
+    read_error_box.py        prints the grid's rows
+    read_error_box.py --no-window TEXT
+                             waits until a label reads TEXT where the program has no main
+                             window, and so no grid; exits 1 when no label does within 10 s"""
 import sys
 import time
 
@@ -38,15 +41,21 @@ def read():
 
 
 def main():
-    expected = sys.argv[1] if len(sys.argv) > 1 else None
+    arguments = sys.argv[1:]
+    windowless = arguments[:1] == ["--no-window"]
+    if windowless:
+        arguments = arguments[1:]
+    expected = arguments[0] if arguments else None
     seen = None
     for _ in range(100):
         seen = read()
-        if seen and seen[1] is not None and (expected is None or expected in seen[0]):
-            print(seen[1])
+        if seen and (seen[1] is None) == windowless and (expected is None or expected in seen[0]):
+            if not windowless:
+                print(seen[1])
             return 0
         time.sleep(0.1)
-    print(f"read {seen!r}, expected a label {expected!r} and the grid", file=sys.stderr)
+    grid = "no grid" if windowless else "the grid"
+    print(f"read {seen!r}, expected a label {expected!r} and {grid}", file=sys.stderr)
     return 1
 
 

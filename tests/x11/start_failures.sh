@@ -90,8 +90,11 @@ while read -r name display platform limit arguments expected; do
 done <<<"$cases"
 
 # Limits under which the start may succeed, several starts at once at each: within 10 s each
-# shows the window, or ends with status 1 and the line about memory. Around 112 MiB the
-# connection to the X server may break for want of memory while the window is being shown.
+# shows the window, or ends with status 1 and the line about memory. Around 110-112 MiB the
+# connection to the X server may break for want of memory while the window is being shown, or
+# just after it was: then the line is the running program's.
+ran_out='^monitor-stack: Out of memory$'
+
 starts_per_limit=12
 for limit in 108 109 110 111 112 113 114 115 116 120 250; do
     [ -n "$asan" ] && { echo "memory_$limit: skipped under AddressSanitizer"; continue; }
@@ -114,8 +117,8 @@ for limit in 108 109 110 111 112 113 114 115 116 120 250; do
                 verdicts[n]=ok
                 if [ $status -ne 1 ]; then
                     verdicts[n]="FAILED: status $status, expected 1"
-                elif ! grep -qE -- "$no_memory $limit MiB" "$runtime/start.$n"; then
-                    verdicts[n]="FAILED: no \"$no_memory $limit MiB\""
+                elif ! grep -qE -- "$no_memory $limit MiB|$ran_out" "$runtime/start.$n"; then
+                    verdicts[n]="FAILED: no \"$no_memory $limit MiB\" nor \"$ran_out\""
                 fi
             elif [ -n "$(xdotool search --onlyvisible --pid "${pids[n]}" 2>/dev/null)" ]; then
                 verdicts[n]="ok (the window)"
