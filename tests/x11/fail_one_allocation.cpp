@@ -29,8 +29,8 @@ void* LoadedAt(void* address) {
 
 void QFont::insertSubstitution(const QString& family, const QString& substitute) {
     using Real = void (*)(const QString&, const QString&);
-    static const auto real = reinterpret_cast<Real>(
-        dlsym(RTLD_NEXT, "_ZN5QFont18insertSubstitutionERK7QStringS2_"));
+    static const auto real =
+        reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN5QFont18insertSubstitutionERK7QStringS2_"));
     real(family, substitute);
     const char* n = std::getenv("FAIL_ALLOCATION_AFTER_START");
     if (n != nullptr && programBase == nullptr) {
