@@ -46,7 +46,9 @@ xvfb_start() {
     ready=$(mktemp)
     errors=$(mktemp)
     # -displayfd picks a free display and writes its number once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$ready" 2>"$errors" &
+    # -noreset: a server resets when its last client leaves, closing a client that connects
+    # meanwhile, so a program started just after a probe such as xdotool could not connect.
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$ready" 2>"$errors" &
     XVFB_PID=$!
     # A loaded machine can take seconds to start a server, so the limit is wide.
     while [ ! -s "$ready" ] && kill -0 "$XVFB_PID" 2>/dev/null && ((SECONDS < end)); do
