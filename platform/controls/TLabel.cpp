@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -20,7 +21,13 @@ AnsiString TLabel::GetText() const {
 }
 
 void TLabel::SetText(std::string_view text) {
-    text_ = ToQString(text);
+    QString written = ToQString(text);
+    // The caption it shows, written again as every listing writes " ", keeps its width and tip:
+    // measuring the text again took some 4 us of each ShowStack (listing_bench's ShowStack
+    // 1000 against the floor).
+    if (!text_.isNull() && written == text_ && this->text() == shown_)
+        return;
+    text_ = std::move(written);
     shown_ = WithVisibleControls(text_);
     setText(shown_);
     resize(std::max(1, fontMetrics().horizontalAdvance(shown_)), height());
