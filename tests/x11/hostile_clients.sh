@@ -42,7 +42,7 @@ start_helper() {
     /usr/bin/python3 "$here/$script" "$@" >"$scratch/owner" &
     owner=$!
     for ((i = 0; i < 100; ++i)); do
-        grep -q "$word" "$scratch/owner" && return 0
+        grep -qs "$word" "$scratch/owner" && return 0
         sleep 0.05
     done
     echo "$script did not start"
@@ -248,7 +248,9 @@ case_mute_selection() {
     [ "$i" -lt 100 ] || { echo "the selected \"1\" is not the primary selection"; return 1; }
     start_owner mute PRIMARY || return 1
     started=$(now_ms)
-    xdotool key ctrl+x click 2 # the pointer is still over the frequency
+    # The pointer is still over the frequency. The click is held by openbox until it has seen
+    # it, while keys pass on, so the copy's keys wait for it.
+    xdotool key ctrl+x click 2 && /usr/bin/python3 "$here/wait_for_pointer.py"
     xdotool key ctrl+a ctrl+c
     wait_for_owner_end || return 1
     took=$(($(now_ms) - started))
