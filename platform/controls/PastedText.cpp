@@ -15,19 +15,20 @@
 namespace {
 
 // The selection's atom where another X client owns it; none off X, with no owner, or when the
-// program owns it itself: Qt's clipboard then reads it without waiting.
+// program owns it itself: Qt's clipboard then reads it without waiting. The server says who
+// owns it, as Qt may not yet have handled the notice that another client took it.
 xcb_atom_t ForeignSelection(xcb_connection_t* connection, QClipboard::Mode mode) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (connection == nullptr || (mode == QClipboard::Clipboard && clipboard->ownsClipboard()) ||
-        (mode == QClipboard::Selection && clipboard->ownsSelection()))
+    if (connection == nullptr)
         return XCB_ATOM_NONE;
     const xcb_atom_t selection = mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY}
                                                                : Atom(connection, "CLIPBOARD");
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const bool owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    return owned ? selection : xcb_atom_t{XCB_ATOM_NONE};
+    const xcb_window_t owner = reply != nullptr ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(reply);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const bool ours = (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+    return owner == XCB_WINDOW_NONE || ours ? xcb_atom_t{XCB_ATOM_NONE} : selection;
 }
 
 // What the owner said when asked for its TARGETS.
