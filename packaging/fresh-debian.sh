@@ -67,7 +67,7 @@ in_debian() {
 
 remove_debian() {
     [ -e "$1" ] || return 0
-    if findmnt -rn -o TARGET | grep -q "^$(realpath "$1")/"; then
+    if findmnt -rn -o TARGET | grep "^$(realpath "$1")/" >/dev/null; then
         echo "$1 still has file systems mounted in it; unmount them first" >&2
         return 1
     fi

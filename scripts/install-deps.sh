@@ -48,7 +48,7 @@ command -v dpkg-query >/dev/null && command -v apt-get >/dev/null ||
     cannot_install "This machine has no apt, so the packages cannot be installed here."
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null ||
         missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -19,7 +19,7 @@ if [ -z "${ON_PRIVATE_SESSION_BUS:-}" ]; then
     exec env ON_PRIVATE_SESSION_BUS=1 XDG_RUNTIME_DIR="$(mktemp -d)" dbus-run-session -- "$0" "$@"
 fi
 runtime=$XDG_RUNTIME_DIR
-if [ -z "${X11_WAIT_SCALE:-}" ] && ldd "$program" | grep -q libasan; then
+if [ -z "${X11_WAIT_SCALE:-}" ] && ldd "$program" | grep libasan >/dev/null; then
     X11_WAIT_SCALE=5
 fi
 source "$here/xvfb.sh"

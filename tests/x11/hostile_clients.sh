@@ -493,7 +493,7 @@ case_paste_cycles() {
 }
 
 # AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
-ldd "$program" | grep -q libasan && asan=1 || asan=
+ldd "$program" | grep libasan >/dev/null && asan=1 || asan=
 failed=0
 for name in box_destroyed forged_destroy forged_input mute_clipboard mute_clipboard_menu \
     mute_selection silent_owners compound_text offered_formats_menu huge_paste incr_paste \

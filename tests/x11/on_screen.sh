@@ -45,7 +45,7 @@ settled_frame() { # framed
         wait_until_idle "$app_pid" || break
         if [ "$1" = openbox ]; then
             /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" handled || break
-            xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' || continue
+            xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep ' = ' >/dev/null || continue
         fi
         now=$(frame_geometry)
         [ "$now" = "$previous" ] && { echo "$now"; return 0; }

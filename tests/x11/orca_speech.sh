@@ -87,7 +87,7 @@ button_role="push button"
 expect_speech() { # from text what
     local i text=${2//push button/$button_role}
     for ((i = 0; i < 600; ++i)); do
-        if spoken | tail -n +$(($1 + 1)) | grep -qF -- "$text"; then
+        if spoken | tail -n +$(($1 + 1)) | grep -F -- "$text" >/dev/null; then
             echo "ok: $3: $text"
             return 0
         fi

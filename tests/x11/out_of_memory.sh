@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 source "$here/layout.sh"
 skipped=77
-if ldd "$program" | grep -q libasan; then
+if ldd "$program" | grep libasan >/dev/null; then
     echo "skipped: an address-space limit does not apply under AddressSanitizer"
     exit $skipped
 fi

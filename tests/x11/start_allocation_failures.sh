@@ -11,7 +11,7 @@ preload=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-if ldd "$program" | grep -q libasan; then
+if ldd "$program" | grep libasan >/dev/null; then
     echo "skipped: the sanitizers' runtime replaces operator new"
     exit 77
 fi

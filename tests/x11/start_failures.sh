@@ -52,7 +52,7 @@ no_such_argument  $live      xcb       -    -platform_bogus    plugin \"bogus\" 
 
 # An address-space limit does not apply under AddressSanitizer, whose shadow memory alone is
 # larger than any of them.
-ldd "$program" | grep -q libasan && asan=1 || asan=
+ldd "$program" | grep libasan >/dev/null && asan=1 || asan=
 failed=0
 while read -r name display platform limit arguments expected; do
     [ -z "$name" ] && continue

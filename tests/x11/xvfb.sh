@@ -88,7 +88,7 @@ wm_start_once() {
     WM_PID=$!
     while kill -0 "$WM_PID" 2>/dev/null && ((SECONDS < end)); do
         # It names a check window once it has taken the screen, while it may still be starting.
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; then
             rm -f "$output"
             /usr/bin/python3 "$x11_dir/wait_for_window_manager.py" manages
             return
@@ -189,7 +189,7 @@ accessibility_start() {
     local end=$((SECONDS + $(scaled 30))) # for the bus and the registry together
     # Until the launcher owns its name: a call to it before then would start a second one.
     until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep 'boolean true' >/dev/null; do
         ((SECONDS < end)) || { echo "the accessibility bus did not start" >&2; return 1; }
         sleep 0.1
     done
