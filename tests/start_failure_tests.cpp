@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -244,6 +245,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, StartWatchOnTheRunningLoop,
                          ::testing::Values(ShownWindow{"NotYetExposed", false, 1, memoryLine},
                                            ShownWindow{"Exposed", true, passedOn, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct BoxShown {
+    const char* name;
+    bool shows;
+    int status;
+    const char* output;
+    friend void PrintTo(const BoxShown& b, std::ostream* os) { *os << b.name; }
+};
+
+class StartWatchWhileABoxIsMade : public ::testing::TestWithParam<BoxShown> {};
+
+// A box made during the start, as the "Out of memory" box, ends the watch on a hang once it is
+// on the screen; one that never gets there, as where Qt hangs on a lock an allocation that
+// failed inside it left taken, is ended as a hung start is.
+TEST_P(StartWatchWhileABoxIsMade, EndsAStartWhoseBoxIsNeverExposed) {
+    const BoxShown& b = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QWindow box;
+            StartWatch watch(limitedStart);
+            watch.WatchUntilAWindowIsExposed();
+            if (b.shows) {
+                box.show();
+                if (!QTest::qWaitForWindowExposed(&box))
+                    std::_Exit(2);
+            }
+            // As the main thread does where it hangs.
+            std::this_thread::sleep_for(std::chrono::seconds(StartWatch::limitSeconds + 1));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(b.status), b.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, StartWatchWhileABoxIsMade,
+    ::testing::Values(BoxShown{"NeverExposed", false, 1,
+                               "prog: the display did not answer within 6 s \\(DISPLAY=:47\\)\n$"},
+                      BoxShown{"Exposed", true, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Limits the address space to what the process maps now and bytes more.
 void LimitAddressSpace(std::size_t bytes) {

@@ -2,6 +2,7 @@
 
 #include "application/XConnection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -103,6 +106,25 @@ public:
     }
 };
 
+// Calls onExposed once any window of the program has been exposed.
+class AnyWindowExposure : public QObject {
+public:
+    explicit AnyWindowExposure(std::function<void()> onExposed)
+        : onExposed_(std::move(onExposed)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType() &&
+            static_cast<QWindow*>(watched)->isExposed() && onExposed_) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            std::exchange(onExposed_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onExposed_;
+};
+
 } // namespace
 
 StartWatch::StartWatch(const StartContext& start)
@@ -139,6 +161,13 @@ void StartWatch::EventLoopRuns(QWindow* mainWindow) {
     }
     exposureFilter_ = std::make_unique<ExposureFilter>();
     mainWindow->installEventFilter(exposureFilter_.get());
+}
+
+void StartWatch::WatchUntilAWindowIsExposed() {
+    if (joined_ || boxExposureFilter_)
+        return;
+    boxExposureFilter_ = std::make_unique<AnyWindowExposure>([this] { EndHangWatch(); });
+    QCoreApplication::instance()->installEventFilter(boxExposureFilter_.get());
 }
 
 void StartWatch::EndIfOutOfMemory() noexcept {

@@ -35,6 +35,11 @@ public:
     // has been exposed and painted.
     void EventLoopRuns(QWindow* mainWindow);
 
+    // Called as a box is to be shown before the start has ended: Qt, where an allocation failed
+    // inside it, can hang making the box (a lock it never released), so the watch on a hang
+    // goes on until a window, the box, has been exposed.
+    void WatchUntilAWindowIsExposed();
+
     // Call only inside a catch block: until the main window of a watched start has been
     // painted, ends the program with the memory line when the exception is std::bad_alloc.
     static void EndIfOutOfMemory() noexcept;
@@ -52,4 +57,5 @@ private:
     bool joined_ = false;
     pthread_t thread_{};
     std::unique_ptr<QObject> exposureFilter_;
+    std::unique_ptr<QObject> boxExposureFilter_;
 };

@@ -127,8 +127,10 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const Exception* e) {
-    // A box waits on the user, so a start under way no longer hangs; it has failed.
-    startWatch_.reset();
+    // A box waits on the user: a start under way that shows one no longer hangs once the box
+    // is on the screen.
+    if (startWatch_)
+        startWatch_->WatchUntilAWindowIsExposed();
     if (OnException) {
         OnException(*e);
         return;
