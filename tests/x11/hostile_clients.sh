@@ -58,7 +58,11 @@ stop_program() {
 }
 
 start_program() {
-    xvfb_start && wm_start || return 1
+    xvfb_start && wm_start && launch_program
+}
+
+# Starts the program on the server already running.
+launch_program() {
     "$program" >>"$log" 2>&1 &
     pid=$!
     window=$(wait_for_window Form1)
@@ -264,11 +268,14 @@ case_mute_selection() {
 # them, or begin a large transfer (INCR) and never send its parts: by Ctrl+V, Shift+Insert, the
 # context menu's Paste and a middle click, each costs one short wait, where Qt waited 5 s for
 # each format it asked, and leaves the frequency as it was. The copy after it takes the
-# selection from the owner, which ends it.
+# selection from the owner, which ends it. Each way has a program of its own, which has copied
+# nothing before the paste.
 case_silent_owners() {
-    start_program || return 1
+    xvfb_start && wm_start || return 1
     local way owner_arguments started took copied
     while read -r way owner_arguments; do
+        stop_program
+        launch_program || return 1
         click_frequency
         xdotool key ctrl+a type 75
         wait_until_idle "$pid" || return 1
