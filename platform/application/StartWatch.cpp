@@ -76,6 +76,9 @@ void OnTerminate() {
 void EndStart() {
     if (startLine.exchange(nullptr) == nullptr)
         return;
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &signalsBefore[i], nullptr);
+    abortLine = nullptr;
     qInstallMessageHandler(messagesBefore);
     std::set_terminate(terminateBefore);
 }
@@ -186,9 +189,6 @@ void StartWatch::EndIfOutOfMemory() noexcept {
 void StartWatch::EndHangWatch() {
     if (joined_)
         return;
-    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
-        sigaction(endingSignals[i], &signalsBefore[i], nullptr);
-    abortLine = nullptr;
     {
         const std::lock_guard guard(lock_);
         done_ = true;

@@ -18,10 +18,11 @@ class QWindow;
 // While it lives, a start still going after limitSeconds ends the program with status 1 and a
 // line on stderr that says why. Made with too little memory for even its own thread, it ends
 // the program at once with the line about memory; a trap, an abort or a segmentation fault
-// while it lives (where a library meets a failed allocation) ends it with that line too, when
-// the address space has run short. Qt's report that its connection to the X server broke for want
-// of memory ends the program with that line, in place of Qt's own exit, until the main window
-// has been exposed and painted; so does a std::bad_alloc that no thread caught.
+// until the main window has been exposed and painted (where a library meets a failed
+// allocation) ends it with that line too, when the address space has run short. Qt's report that
+// its connection to the X server broke for want of memory ends the program with that line, in place
+// of Qt's own exit, until the main window has been exposed and painted; so does a std::bad_alloc
+// that no thread caught.
 class StartWatch {
 public:
     static constexpr int limitSeconds = 6;
